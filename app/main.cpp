@@ -1,0 +1,49 @@
+// stickfront: the game's executable. Parses the command line and hands the run to the engine's
+// runner, with the game's hooks (static state reset, game console commands, the bot).
+
+#include "platform/engine/Runner.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Stickfront: a 3D arena of blue, red and zombie stickmen", "stickfront"};
+    sf::RunConfig cfg;
+    double seconds = 0;
+    uint64_t frames = 0, seed = 0;
+    app.add_flag("--headless", cfg.headless, "run without a window or sound, at fixed frames");
+    app.add_option("--scene", cfg.scene, "start in this scene (default: the first of scenes/index.json)");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    auto* framesOpt = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--fps", cfg.fps, "headless frame rate (frames are exactly 1/fps s)")->check(CLI::Range(1.0, 1000.0));
+    auto* seedOpt = app.add_option("--seed", seed, "seed all randomness (default: from the clock, printed at start)");
+    app.add_option("--script", cfg.script, "feed timed input from a JSON file")->check(CLI::ExistingFile);
+    app.add_option("--exec", cfg.exec, "console commands to run at start, separated by ';'");
+    app.add_option("--trace", cfg.trace, "write a JSON-lines trace of the run to this file");
+    app.add_option("--trace-every", cfg.traceEvery, "seconds between state snapshots in the trace")->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", cfg.dataDir, "where the settings store and the log live");
+    app.add_flag("--dev", cfg.dev, "development run: console, development keys, god mode");
+    app.add_flag("--stats", cfg.stats, "print frame-time figures at the end");
+    app.add_flag("--quiet", cfg.quietLog, "keep the debug log off standard error (it still goes to player.log)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string msg = e.what();
+        std::fprintf(stderr, "error: %s (see stickfront --help)\n", msg.c_str());
+        return 2;
+    }
+    if (*secondsOpt) cfg.seconds = seconds;
+    if (*framesOpt) cfg.frames = frames;
+    if (*seedOpt) cfg.seed = seed;
+    if (!cfg.headless) {
+        // The windowed loop is not built yet; every run is headless until it is.
+        std::printf("stickfront: no window yet, running headless\n");
+        cfg.headless = true;
+    }
+    return sf::Runner::Run(cfg);
+}

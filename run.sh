@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Stickfront (installing what is missing) and starts it. Extra arguments go to the game,
+# e.g. ./run.sh --scene Sandbox --seconds 30.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target stickfront
+exe=build/release/stickfront
+if [ $# -gt 0 ]; then
+  exec "$exe" "$@"
+fi
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$exe"
+fi
+echo "run.sh: no display, running a headless match"
+exec "$exe" --headless --seconds 120 --quiet

@@ -1,0 +1,35 @@
+#include "platform/device/Device.h"
+
+#include "platform/log/Log.h"
+
+#include <ctime>
+
+namespace sf {
+namespace {
+bool g_quit = false;
+bool g_dev = false;
+}  // namespace
+
+void Device::Quit() { g_quit = true; }
+bool Device::QuitRequested() { return g_quit; }
+bool Device::IsDevelopmentRun() { return g_dev; }
+void Device::SetDevelopmentRun(bool dev) { g_dev = dev; }
+void Device::Reset() { g_quit = false; }
+
+int Device::LocalDayNumber() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    // Days since the epoch of the local calendar date.
+    int y = tm.tm_year + 1900, m = tm.tm_mon + 1, d = tm.tm_mday;
+    y -= m <= 2;
+    int era = (y >= 0 ? y : y - 399) / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void Device::OpenUrl(const std::string& url) { Log::Infof("Device: open {}", url); }
+
+}  // namespace sf

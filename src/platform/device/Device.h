@@ -1,0 +1,24 @@
+#pragma once
+// Device: what the game asks of the machine it runs on — quitting, whether this is a
+// development run, the local date, opening a web page (logged, never opened headless).
+
+#include <string>
+
+namespace sf {
+
+class Device {
+public:
+    /// Asks the run to end after this frame.
+    static void Quit();
+    static bool QuitRequested();
+    /// A development run (--dev): development keys, console, god mode switch.
+    static bool IsDevelopmentRun();
+    static void SetDevelopmentRun(bool dev);
+    /// Local date as days since 1970-01-01 (what "a day later" is measured in).
+    static int LocalDayNumber();
+    /// Logs the address; a windowed desktop run hands it to the system's browser.
+    static void OpenUrl(const std::string& url);
+    static void Reset();
+};
+
+}  // namespace sf

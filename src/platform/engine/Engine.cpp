@@ -1,0 +1,105 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/content/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/trace/Trace.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace sf {
+namespace {
+Engine* g_engine = nullptr;
+
+std::vector<EngineSystem::Factory>& FactoryList() {
+    static std::vector<EngineSystem::Factory> f;
+    return f;
+}
+
+// Visits a list by index: components created meanwhile are appended and not started yet.
+template <class F> void ForEachLive(std::vector<Component*>& list, F&& call) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->Started() || !c->IsActiveAndEnabled()) continue;
+        call(c);
+    }
+}
+}  // namespace
+
+bool EngineSystem::RegisterFactory(Factory f) {
+    FactoryList().push_back(std::move(f));
+    return true;
+}
+const std::vector<EngineSystem::Factory>& EngineSystem::Factories() { return FactoryList(); }
+
+Engine* Engine::Instance() { return g_engine; }
+
+Engine::Engine() {
+    assert(!g_engine && "only one Engine at a time");
+    g_engine = this;
+    World::Get().Reset();
+    Time::Reset();
+    Scheduler::Reset();
+    Input::Reset();
+    SceneManager::ClearPendingLoads();
+    for (auto& f : FactoryList()) _systems.push_back(f());
+    std::stable_sort(_systems.begin(), _systems.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+    _loadListener = SceneManager::AddLoadListener([this](Scene& s, LoadMode m) {
+        for (auto& sys : _systems) sys->SceneLoaded(s, m);
+        Trace::SceneLoaded(s.Name(), m == LoadMode::Additive);
+    });
+}
+
+Engine::~Engine() {
+    SceneManager::RemoveLoadListener(_loadListener);
+    World::Get().Reset();
+    Scheduler::Reset();
+    _systems.clear();
+    g_engine = nullptr;
+}
+
+void Engine::RunFixedUpdates() {
+    auto& w = World::Get();
+    ForEachLive(w.fixedUpdates, [](Component* c) { c->FixedUpdate(); });
+}
+
+void Engine::Step(float dt) {
+    auto& w = World::Get();
+    // 1. Input
+    Time::BeginFrame(dt);
+    if (_script) _script->Feed(Time::UnscaledTime());
+    Input::BeginFrame();
+    // 2. Start
+    w.RunStarts();
+    // 3. Fixed steps on the scaled clock
+    _fixedAccumulator += Time::DeltaTime();
+    const double step = Time::FixedDeltaTime();
+    while (_fixedAccumulator + 1e-9 >= step) {
+        _fixedAccumulator -= step;
+        Time::BeginFixedStep();
+        RunFixedUpdates();
+        for (auto& s : _systems) s->FixedStep(float(step));
+        Time::EndFixedStep();
+    }
+    // 4. Update
+    ForEachLive(w.updates, [](Component* c) { c->Update(); });
+    // 5. Delayed calls
+    Scheduler::RunDue(Time::ScaledTime());
+    // 6. Navigation and animation
+    for (auto& s : _systems) s->Advance(Time::DeltaTime());
+    // 7. LateUpdate
+    ForEachLive(w.lateUpdates, [](Component* c) { c->LateUpdate(); });
+    // 8. End of frame
+    w.FlushDestroys(Time::ScaledTime());
+    SceneManager::ProcessPendingLoads();
+    for (auto& s : _systems) s->EndFrame();
+    Trace::Tick();
+}
+
+}  // namespace sf

@@ -1,0 +1,47 @@
+#pragma once
+// Engine: one run of the engine. Creating it resets every engine service to a clean state
+// (scenes, clocks, delayed calls, input); Step runs one frame in the order below, which tests
+// may rely on:
+//   1 input   2 Start   3 fixed steps (FixedUpdate, physics, triggers)   4 Update
+//   5 delayed calls   6 navigation and animation   7 LateUpdate
+//   8 end of frame: destroys, then scene loads   (9 render, windowed only)
+// Only one Engine exists at a time.
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/input/InputScript.h"
+
+#include <memory>
+#include <vector>
+
+namespace sf {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Instance();
+
+    /// Runs one frame of dt unscaled seconds.
+    void Step(float dt);
+    /// Feeds the script's entries in the input step of each frame.
+    void SetScript(std::unique_ptr<InputScript> script) { _script = std::move(script); }
+
+    template <class T> T* GetSystem() const {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
+
+private:
+    void RunFixedUpdates();
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::unique_ptr<InputScript> _script;
+    double _fixedAccumulator = 0;
+    int _loadListener = 0;
+};
+
+}  // namespace sf

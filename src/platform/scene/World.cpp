@@ -1,0 +1,175 @@
+#include "platform/scene/World.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Scheduler.h"
+
+#include <algorithm>
+
+namespace sf {
+
+World& World::Get() {
+    static World w;
+    return w;
+}
+
+void World::Reset() {
+    // Unload in reverse: the kept scene goes last.
+    while (!scenes.empty()) {
+        UnloadScene(scenes.back().get());
+    }
+    all.clear();
+    fixedUpdates.clear();
+    updates.clear();
+    lateUpdates.clear();
+    pendingStart.clear();
+    destroyQueue.clear();
+    scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
+    activeScene = nullptr;
+}
+
+void World::Register(Component* c) {
+    all.push_back(c);
+    auto* info = c->_typeInfo;
+    if (!info || info->hasFixedUpdate) fixedUpdates.push_back(c);
+    if (!info || info->hasUpdate) updates.push_back(c);
+    if (!info || info->hasLateUpdate) lateUpdates.push_back(c);
+    pendingStart.push_back(c);
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->_enableCalled || c->_destroyed) return;
+    c->_enableCalled = true;
+    c->OnEnable();
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->_enableCalled) return;
+    c->_enableCalled = false;
+    c->OnDisable();
+}
+
+void World::Activate(GameObject* go) {
+    go->_activeInHierarchy = true;
+    // Index loops: a notification may add components or children.
+    for (size_t i = 0; i < go->_components.size(); ++i) {
+        Component* c = go->_components[i].get();
+        if (!go->_activeInHierarchy) return;  // deactivated by a notification
+        if (!c->_awoken) {
+            c->_awoken = true;
+            Register(c);
+            c->Awake();
+        }
+        if (c->_enabled && go->_activeInHierarchy) EnableComponent(c);
+    }
+    for (size_t i = 0; i < go->_children.size(); ++i) {
+        GameObject* ch = go->_children[i].get();
+        if (!go->_activeInHierarchy) return;
+        if (ch->_activeSelf && !ch->_activeInHierarchy) Activate(ch);
+    }
+}
+
+void World::Deactivate(GameObject* go) {
+    go->_activeInHierarchy = false;
+    for (size_t i = 0; i < go->_components.size(); ++i) DisableComponent(go->_components[i].get());
+    for (size_t i = 0; i < go->_children.size(); ++i) {
+        GameObject* ch = go->_children[i].get();
+        if (ch->_activeInHierarchy) Deactivate(ch);
+    }
+}
+
+void World::RunStarts() {
+    // Components that cannot start yet (disabled, inactive) wait in the list. Components
+    // created by a Start join the next pass of the same step.
+    for (int pass = 0; pass < 64 && !pendingStart.empty(); ++pass) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart);
+        std::vector<Component*> waiting;
+        for (Component* c : batch) {
+            if (c->_destroyed || c->_started) continue;
+            if (!c->IsActiveAndEnabled()) {
+                waiting.push_back(c);
+                continue;
+            }
+            c->_started = true;
+            c->Start();
+        }
+        bool createdMore = !pendingStart.empty();
+        pendingStart.insert(pendingStart.begin(), waiting.begin(), waiting.end());
+        if (!createdMore) break;
+    }
+}
+
+void World::NotifyDestroy(Component* c) {
+    if (c->_destroyed) return;
+    if (c->_awoken) {
+        DisableComponent(c);
+        c->_destroyed = true;
+        c->OnDestroy();
+    }
+    c->_destroyed = true;
+    Scheduler::DropAll(c);
+    _needsCompact = true;
+}
+
+void World::NotifyDestroy(GameObject* go) {
+    go->_destroyRequested = true;
+    for (size_t i = 0; i < go->_children.size(); ++i) NotifyDestroy(go->_children[i].get());
+    if (go->_activeInHierarchy) go->_activeInHierarchy = false;
+    for (size_t i = 0; i < go->_components.size(); ++i) NotifyDestroy(go->_components[i].get());
+}
+
+void World::CompactLists() {
+    if (!_needsCompact) return;
+    auto dead = [](Component* c) { return c->_destroyed; };
+    std::erase_if(all, dead);
+    std::erase_if(fixedUpdates, dead);
+    std::erase_if(updates, dead);
+    std::erase_if(lateUpdates, dead);
+    std::erase_if(pendingStart, dead);
+    _needsCompact = false;
+}
+
+void World::Teardown(GameObject* go) {
+    NotifyDestroy(go);
+    CompactLists();
+    auto owned = go->Detach();
+    owned.reset();
+}
+
+void World::FlushDestroys(double now) {
+    // Destroys asked for during OnDestroy join the same flush.
+    for (int guard = 0; guard < 16; ++guard) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue) (p.due <= now ? due : later).push_back(p);
+        destroyQueue.swap(later);
+        if (due.empty()) return;
+        for (auto& p : due) {
+            Object* o = p.handle->ptr;
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                Teardown(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                GameObject* owner = c->_gameObject;
+                NotifyDestroy(c);
+                CompactLists();
+                auto& comps = owner->_components;
+                auto it = std::find_if(comps.begin(), comps.end(), [c](auto& u) { return u.get() == c; });
+                if (it != comps.end()) comps.erase(it);
+            }
+        }
+    }
+}
+
+void World::UnloadScene(Scene* scene) {
+    // Notify everything first, then free, so OnDestroy may still look at siblings.
+    for (size_t i = 0; i < scene->Roots().size(); ++i) NotifyDestroy(scene->Roots()[i].get());
+    CompactLists();
+    auto it = std::find_if(scenes.begin(), scenes.end(), [scene](auto& s) { return s.get() == scene; });
+    if (activeScene == scene) activeScene = nullptr;
+    if (it != scenes.end()) scenes.erase(it);
+}
+
+}  // namespace sf

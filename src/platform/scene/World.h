@@ -1,0 +1,64 @@
+#pragma once
+// World: the engine's bookkeeping of everything alive — loaded scenes, the components in
+// creation order (split by the lifecycle methods they override), components waiting for Start,
+// and the objects waiting to be destroyed at the end of the frame. Internal to the engine layer;
+// game code uses GameObject, Component and SceneManager.
+
+#include "platform/scene/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+class World {
+public:
+    static World& Get();
+
+    std::vector<std::unique_ptr<Scene>> scenes;  // scenes[0]: objects kept across loads
+    Scene* activeScene = nullptr;
+
+    std::vector<Component*> all;  // creation order
+    std::vector<Component*> fixedUpdates, updates, lateUpdates;
+    std::vector<Component*> pendingStart;
+
+    struct PendingDestroy {
+        std::shared_ptr<ObjectHandle> handle;
+        double due;  // on the scaled clock; 0 = end of this frame
+    };
+    std::vector<PendingDestroy> destroyQueue;
+
+    void Reset();
+    Scene* KeepScene() { return scenes.front().get(); }
+
+    /// Component bookkeeping; called by GameObject.
+    void Register(Component* c);
+    /// Awake and OnEnable for a subtree that has just become active.
+    void Activate(GameObject* go);
+    void Deactivate(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+
+    /// Runs Start for everything pending that can start; repeats for components created meanwhile.
+    void RunStarts();
+    /// Frees everything whose destroy is due (OnDisable, OnDestroy, subtree first).
+    void FlushDestroys(double now);
+    /// Tears down a whole scene (scene change or shutdown).
+    void UnloadScene(Scene* scene);
+    /// Frees an object and its subtree (after their notifications).
+    void Teardown(GameObject* go);
+
+private:
+    void NotifyDestroy(GameObject* go);
+    void NotifyDestroy(Component* c);
+    void CompactLists();
+    bool _needsCompact = false;
+};
+
+}  // namespace sf

@@ -1,0 +1,36 @@
+#pragma once
+// Time: the frame's clocks. Scaled time stands still at time scale 0; the scene clock restarts
+// at every scene load. During a fixed step DeltaTime reads the fixed step (0.02 s).
+
+#include <cstdint>
+
+namespace sf {
+
+class Time {
+public:
+    /// Scaled frame time in seconds (0 while the time scale is 0); the fixed step inside FixedUpdate.
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime() { return 0.02f; }
+    static float TimeScale();
+    /// 0 pauses; values below 0 are treated as 0.
+    static void SetTimeScale(float s);
+    /// Scaled seconds since the current scene was loaded.
+    static double SceneTime();
+    /// Scaled seconds since the run began.
+    static double ScaledTime();
+    /// Unscaled seconds since the run began (simulated in headless runs).
+    static double UnscaledTime();
+    /// Frames since the run began.
+    static uint64_t FrameCount();
+    static bool InFixedStep();
+
+    // Driven by the engine.
+    static void Reset();
+    static void BeginFrame(float unscaledDt);
+    static void BeginFixedStep();
+    static void EndFixedStep();
+    static void MarkSceneLoaded();
+};
+
+}  // namespace sf
