@@ -33,7 +33,8 @@ bool Trace::Open(const std::string& path, double everySeconds) {
         return false;
     }
     g.every = everySeconds > 0 ? everySeconds : 1.0;
-    g.nextState = 0.0;
+    // The scene load at the start writes the first snapshot.
+    g.nextState = g.every;
     g.logListener = Log::AddListener([](LogLevel, const std::string& line) {
         if (g.writing) return;  // never trace the trace's own complaints
         Write({{"type", "log"}, {"line", line}});

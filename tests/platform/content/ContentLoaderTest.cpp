@@ -1,0 +1,157 @@
+#include "TestEngine.h"
+
+#include "platform/content/ContentLoader.h"
+#include "platform/reflect/Reflector.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Pointer : public sf::Component {
+    SF_COMPONENT(Pointer)
+public:
+    sf::Ref<sf::GameObject> _target;
+    sf::Ref<Pointer> _peer;
+    float _speed = 1.f;
+    std::vector<int> _counts;
+    sf::TemplateRef _spawn;
+    void Reflect(sf::Reflector& r) override {
+        r.Field("_target", _target);
+        r.Field("_peer", _peer);
+        r.Field("_speed", _speed);
+        r.Field("_counts", _counts);
+        r.Field("_spawn", _spawn);
+    }
+};
+SF_REGISTER_COMPONENT(Pointer);
+
+// Content written to a fresh assets folder for each test.
+class ContentTest : public sftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = fs::temp_directory_path() / ("sf_content_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "templates");
+        fs::create_directories(root / "scenes");
+        Write("scenes/index.json", R"({"first": "Main", "scenes": ["Main"]})");
+        Write("scenes/Main.json", R"({"objects": []})");
+        Write("templates/Leaf.json", R"({"name": "Leaf", "components": [{"type": "Pointer", "_speed": 2}],
+                                         "children": [{"name": "Tip"}]})");
+        sf::Assets::SetRoot(root.string());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    fs::path root;
+};
+
+TEST_F(ContentTest, TemplatesNestWithOverridesAndReferences) {
+    Write("templates/Tree.json", R"({
+      "name": "Tree",
+      "components": [{"type": "Pointer", "_target": {"ref": "Branch/Tip"}, "_peer": {"ref": "Branch"},
+                      "_counts": [1, 2, 3], "_spawn": "Leaf"}],
+      "children": [{"template": "Leaf", "name": "Branch", "position": [1, 0, 0],
+                    "components": [{"type": "Pointer", "_speed": 5}],
+                    "overrides": {"Tip": {"active": false}}}]
+    })");
+    auto* tree = sf::SceneManager::Instantiate("Tree", {0, 0, 2});
+    ASSERT_NE(tree, nullptr);
+    auto* p = tree->GetComponent<Pointer>();
+    auto* branch = tree->transform().Find("Branch")->gameObject();
+    EXPECT_EQ(p->_target.Get(), tree->transform().Find("Branch/Tip")->gameObject());
+    EXPECT_EQ(p->_peer.Get(), branch->GetComponent<Pointer>());
+    EXPECT_EQ(p->_counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p->_spawn.path, "Leaf");
+    EXPECT_FLOAT_EQ(branch->GetComponent<Pointer>()->_speed, 5.f) << "the instance patches the template's component";
+    EXPECT_EQ(branch->GetComponents<Pointer>().size(), 1u);
+    EXPECT_FALSE(p->_target->ActiveSelf());
+    EXPECT_NEAR(branch->transform().Position().z, 2.f, 1e-5f);
+}
+
+struct BadCase {
+    const char* name;
+    const char* file;     // under templates/
+    const char* text;     // empty: generated
+    const char* expected; // a part of the message
+};
+
+TEST_F(ContentTest, BadContentIsRefusedWithTheFileAndWhatWasExpected) {
+    std::string deep;
+    for (int i = 0; i < 70; ++i) deep += "[";
+    for (int i = 0; i < 70; ++i) deep += "]";
+    const BadCase cases[] = {
+        {"malformed", "Malformed.json", "{\"name\": \"A\",\n \"components\": [}", "Malformed.json:2:"},
+        {"unknown component", "UnknownType.json", R"({"components": [{"type": "Teleporter"}]})",
+         "unknown component type \"Teleporter\""},
+        {"unknown field", "UnknownField.json", R"({"components": [{"type": "Pointer", "_sped": 3}]})",
+         "UnknownField.json at /components/0/_sped: unknown field \"_sped\" of Pointer"},
+        {"wrong type", "WrongType.json", R"({"components": [{"type": "Pointer", "_speed": "fast"}]})",
+         "/components/0/_speed: expected a number, not the string \"fast\""},
+        {"dangling reference", "Dangling.json", R"({"components": [{"type": "Pointer", "_target": {"ref": "Nowhere"}}]})",
+         "Dangling.json at /components/0/_target: dangling reference \"Nowhere\""},
+        {"missing template field", "MissingSpawn.json", R"({"components": [{"type": "Pointer", "_spawn": "Ghost"}]})",
+         "no template \"Ghost\""},
+        {"self inclusion", "Loop.json", R"({"children": [{"template": "Loop"}]})", "includes itself"},
+        {"unknown node key", "Typo.json", R"({"childs": []})", "unknown key \"childs\""},
+        {"too deep", "Deep.json", "", "nesting deeper than 64 levels"},
+    };
+    for (auto& c : cases) {
+        Write(std::string("templates/") + c.file, *c.text ? c.text : "{\"children\": " + deep + "}");
+        std::string path = std::string(c.file).substr(0, std::string(c.file).size() - 5);
+        sf::LogCapture log;
+        EXPECT_EQ(sf::SceneManager::Instantiate(path), nullptr) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_NE(log.Lines()[0].find(c.file), std::string::npos) << c.name << ": " << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.expected), std::string::npos) << c.name << ": " << log.Lines()[0];
+    }
+    // Nothing half-built was left in the scene.
+    EXPECT_EQ(sf::SceneManager::FindObjectsOfType<Pointer>().size(), 0u);
+}
+
+TEST_F(ContentTest, TemplatePathsStayInsideTheTemplatesFolder) {
+    Write("secret.json", R"({"name": "Secret"})");
+    fs::create_symlink(root / "secret.json", root / "templates" / "Link.json");
+    for (const char* path : {"../secret", "/etc/passwd", "a/../../secret", "Link", "a\\b", ""}) {
+        sf::LogCapture log;
+        EXPECT_EQ(sf::SceneManager::Instantiate(path), nullptr) << path;
+        ASSERT_FALSE(log.Lines().empty()) << path;
+        EXPECT_TRUE(log.Contains("refused") || log.Contains("not found")) << path << ": " << log.Lines()[0];
+    }
+}
+
+TEST_F(ContentTest, AMissingTemplateAtRunTimeCreatesNothingAndLogsOneLine) {
+    sf::LogCapture log;
+    EXPECT_EQ(sf::SceneManager::Instantiate("Game/NoSuchThing"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Game/NoSuchThing"), std::string::npos);
+}
+
+TEST_F(ContentTest, ABrokenSceneLeavesTheCurrentOneLoaded) {
+    Write("scenes/index.json", R"({"first": "Main", "scenes": ["Main", "Broken"], "aliases": {"Start": "Main"}})");
+    Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    Write("scenes/Main.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Pointer"}]}]})");
+    sf::SceneIndex::Clear();
+    sf::SceneManager::LoadSceneNow("Start");
+    EXPECT_EQ(sf::SceneManager::ActiveSceneName(), "Main") << "an alias loads its scene";
+    sf::LogCapture log;
+    sf::SceneManager::LoadScene("Broken");
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Broken.json at /objects/0/components/0/type: unknown component type \"Nope\""));
+    EXPECT_EQ(sf::SceneManager::ActiveSceneName(), "Main");
+    EXPECT_NE(sf::GameObject::Find("Keeper"), nullptr);
+    EXPECT_FALSE(sf::SceneManager::LoadScene("Atlantis"));
+}
+
+}  // namespace
