@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Stickfront: a 3D arena of blue, red and zombie stickmen", "stickfront"};
     sf::RunConfig cfg;
+    cfg.headless = false;
     double seconds = 0;
     uint64_t frames = 0, seed = 0;
     app.add_flag("--headless", cfg.headless, "run without a window or sound, at fixed frames");
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", cfg.dataDir, "where the settings store and the log live");
     app.add_flag("--dev", cfg.dev, "development run: console, development keys, god mode");
     app.add_flag("--stats", cfg.stats, "print frame-time figures at the end");
+    app.add_option("--screenshot", cfg.screenshot, "render --frames frames (default 60) in a window, save the last as PNG, quit");
+    app.add_option("--width", cfg.width, "window width")->check(CLI::Range(160, 7680));
+    app.add_option("--height", cfg.height, "window height")->check(CLI::Range(120, 4320));
     app.add_flag("--quiet", cfg.quietLog, "keep the debug log off standard error (it still goes to player.log)");
 
     try {
@@ -40,10 +44,12 @@ int main(int argc, char** argv) {
     if (*secondsOpt) cfg.seconds = seconds;
     if (*framesOpt) cfg.frames = frames;
     if (*seedOpt) cfg.seed = seed;
-    if (!cfg.headless) {
-        // The windowed loop is not built yet; every run is headless until it is.
-        std::printf("stickfront: no window yet, running headless\n");
-        cfg.headless = true;
+    if (!cfg.screenshot.empty()) {
+        if (cfg.headless) {
+            std::fprintf(stderr, "error: --screenshot renders in a window; leave out --headless (see stickfront --help)\n");
+            return 2;
+        }
+        if (!cfg.frames) cfg.frames = 60;
     }
     return sf::Runner::Run(cfg);
 }

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <set>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +27,20 @@ std::string FreshDir(const std::string& tag) {
     return p.string();
 }
 
-RunResult RunStickfront(std::vector<std::string> args, bool withTrace) {
+namespace {
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace);
+}
+
+RunResult RunStickfront(std::vector<std::string> args, bool withTrace) { return Run({}, std::move(args), withTrace); }
+
+RunResult RunStickfrontWindowed(std::vector<std::string> args) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return Run({}, std::move(args), false);
+    return Run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}, std::move(args), false);
+}
+
+namespace {
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace) {
     RunResult r;
     bool hasDataDir = false;
     for (auto& a : args) hasDataDir = hasDataDir || a == "--data-dir";
@@ -43,10 +63,11 @@ RunResult RunStickfront(std::vector<std::string> args, bool withTrace) {
         ::dup2(::fileno(out), 2);
         std::vector<char*> argv;
         std::string exe = STICKFRONT_EXE;
+        for (auto& p : prefix) argv.push_back(p.data());
         argv.push_back(exe.data());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     int status = 0;
@@ -65,12 +86,37 @@ RunResult RunStickfront(std::vector<std::string> args, bool withTrace) {
     }
     return r;
 }
+}  // namespace
 
 std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& trace, const std::string& type) {
     std::vector<nlohmann::json> out;
     for (auto& j : trace)
         if (j.value("type", "") == type) out.push_back(j);
     return out;
+}
+
+}  // namespace sftest
+
+namespace sftest {
+
+Image LoadPng(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!data) return Image{};
+    img.rgba.assign(data, data + size_t(img.width) * size_t(img.height) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+int Image::DistinctColours(int x0, int y0, int x1, int y1) const {
+    std::set<int> colours;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+            const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    return int(colours.size());
 }
 
 }  // namespace sftest

@@ -18,6 +18,17 @@ struct RunResult {
 /// Runs stickfront with the arguments (a fresh data directory and a trace file are added unless
 /// the arguments name their own). Arguments are passed without a shell.
 RunResult RunStickfront(std::vector<std::string> args, bool withTrace = true);
+/// The same in a window: under the display there is, or a private Xvfb server when there is none.
+RunResult RunStickfrontWindowed(std::vector<std::string> args);
+
+/// An RGBA image read from a PNG file (empty when unreadable).
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    /// Distinct colours in a region, coarsely quantised.
+    int DistinctColours(int x0, int y0, int x1, int y1) const;
+};
+Image LoadPng(const std::string& path);
 
 /// The trace lines of a type ("log", "event", "state", "scene").
 std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& trace, const std::string& type);

@@ -8,6 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Random.h"
@@ -109,25 +111,71 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         if (script) engine.SetScript(std::move(script));
         for (auto& line : cfg.exec) Console::Execute(line);
 
-        const float dt = float(1.0 / cfg.fps);
-        const double bound = cfg.seconds ? *cfg.seconds : (cfg.frames ? 1e300 : 60.0);
+        const float fixedDt = float(1.0 / cfg.fps);
+        const double bound = cfg.seconds ? *cfg.seconds : (cfg.frames || !cfg.headless ? 1e300 : 60.0);
         const uint64_t frameBound = cfg.frames ? *cfg.frames : UINT64_MAX;
+
+        std::unique_ptr<Window> window;
+        std::unique_ptr<Renderer> renderer;
+        if (!cfg.headless) {
+            window = std::make_unique<Window>();
+            Window::Options wo;
+            wo.width = cfg.width;
+            wo.height = cfg.height;
+            wo.vsync = cfg.vsync && cfg.screenshot.empty();
+            std::string err;
+            if (!window->Open(wo, err)) {
+                std::fprintf(stderr, "error: %s (use --headless where there is no display)\n", err.c_str());
+                Trace::Close();
+                return 1;
+            }
+            renderer = std::make_unique<Renderer>();
+            if (!renderer->Init(err)) {
+                std::fprintf(stderr, "error: the renderer cannot start: %s\n", err.c_str());
+                Trace::Close();
+                return 1;
+            }
+        }
+
         FrameStats stats;
         auto wallStart = Clock::now();
+        auto last = wallStart;
         double nextProgress = 10.0;
         uint64_t frames = 0;
-        while (frames < frameBound && Time::UnscaledTime() + dt * 0.5 < bound && !Device::QuitRequested()) {
+        while (frames < frameBound && Time::UnscaledTime() + fixedDt * 0.5 < bound && !Device::QuitRequested()) {
             auto t0 = Clock::now();
+            float dt = fixedDt;
+            if (window) {
+                if (!window->PollEvents()) break;
+                // Screenshots use fixed frames so that they repeat; play uses the measured time.
+                if (cfg.screenshot.empty())
+                    dt = float(std::min(0.1, std::chrono::duration<double>(t0 - last).count()));
+                if (frames == 0 && cfg.screenshot.empty()) dt = fixedDt;
+                last = t0;
+            }
             engine.Step(dt);
-            stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
             ++frames;
-            if (Time::UnscaledTime() + 1e-9 >= nextProgress) {
+            if (window) {
+                renderer->Render(window->Width(), window->Height());
+                bool lastFrame = frames >= frameBound;
+                if (!cfg.screenshot.empty() && lastFrame &&
+                    !renderer->SaveScreenshot(cfg.screenshot, window->Width(), window->Height()))
+                    status = 1;
+                window->Swap();
+            }
+            stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+            if (cfg.headless && Time::UnscaledTime() + 1e-9 >= nextProgress) {
                 double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
                 std::printf("progress: %.0f s simulated, frame %llu, scene %s, %.2f s wall\n", Time::UnscaledTime(),
                             (unsigned long long)frames, SceneManager::ActiveSceneName().c_str(), wall);
                 std::fflush(stdout);
                 nextProgress += 10.0;
             }
+        }
+        if (renderer && cfg.stats) {
+            auto& rs = renderer->LastStats();
+            std::printf("render: %d draw calls, %d instances, %d triangles, %d culled\n", rs.drawCalls, rs.instances,
+                        rs.triangles, rs.culled);
         }
         double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         Trace::WriteState();

@@ -26,6 +26,9 @@ struct RunConfig {
     bool dev = false;
     bool stats = false;
     bool quietLog = false;        // keep the log off standard error
+    std::string screenshot;       // windowed: save the last frame here and quit
+    int width = 1280, height = 720;
+    bool vsync = true;
 };
 
 class Runner {

@@ -1,0 +1,32 @@
+#pragma once
+// MeshRenderer: draws its object as one low-poly primitive in a flat colour. Its world bounds
+// serve culling and the "seen by a camera" test, the same headless and in a window.
+
+#include "platform/reflect/FieldCodec.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
+
+namespace sf {
+
+class MeshRenderer : public Component {
+    SF_COMPONENT(MeshRenderer)
+public:
+    void Reflect(Reflector& r) override;
+
+    /// Axis-aligned world bounds.
+    void WorldBounds(glm::vec3& min, glm::vec3& max) const;
+    /// Inside the view of an enabled camera (up to its far clipping distance).
+    bool IsVisible() const;
+
+    Shape _shape = Shape::Box;
+    Color _color;
+    int _segments = 8;        ///< around the axis, 3..32
+    bool _castShadow = false; ///< a soft blob on the ground below
+    bool _visible = true;     ///< switched off by animations or code to hide it
+};
+
+}  // namespace sf
+
+SF_ENUM_NAMES(sf::Shape, {"Box", sf::Shape::Box}, {"Sphere", sf::Shape::Sphere}, {"Capsule", sf::Shape::Capsule},
+              {"Cylinder", sf::Shape::Cylinder}, {"Cone", sf::Shape::Cone}, {"Plane", sf::Shape::Plane},
+              {"Disc", sf::Shape::Disc});

@@ -1,0 +1,320 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneManager.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+
+namespace sf {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(iModel) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uFogOn;
+uniform int uUnlit;
+out vec4 frag;
+void main() {
+    vec3 c = vColor.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        float d = max(dot(n, -uSunDir), 0.0);
+        // A little light from below keeps shadowed sides readable.
+        float back = max(dot(n, uSunDir), 0.0) * 0.15;
+        c *= uAmbient + uSunColor * d + vec3(back);
+    }
+    if (uFogOn == 1) {
+        float dist = length(vWorld - uCamPos);
+        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c = mix(uFogColor, c, f);
+    }
+    frag = vec4(c, vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 frag;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float t = clamp(dir.y * 1.6, 0.0, 1.0);
+    frag = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+}
+)";
+
+unsigned Compile(unsigned type, const char* src, std::string& err) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& err) {
+    unsigned v = Compile(GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    unsigned f = Compile(GL_FRAGMENT_SHADER, fs, err);
+    if (!f) return 0;
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        err = log;
+        return 0;
+    }
+    return p;
+}
+
+void PushInstance(std::vector<float>& out, const glm::mat4& m, const Color& c) {
+    const float* f = glm::value_ptr(m);
+    out.insert(out.end(), f, f + 16);
+    out.insert(out.end(), {c.r, c.g, c.b, c.a});
+}
+
+int Key(Shape s, int segments) { return int(s) * 64 + segments; }
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    for (auto& [k, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+    if (_program) glDeleteProgram(_program);
+    if (_skyProgram) glDeleteProgram(_skyProgram);
+}
+
+bool Renderer::Init(std::string& error) {
+    _program = Link(kVertex, kFragment, error);
+    if (!_program) return false;
+    _skyProgram = Link(kSkyVertex, kSkyFragment, error);
+    if (!_skyProgram) return false;
+    glGenVertexArrays(1, &_skyVao);
+    glGenBuffers(1, &_instanceVbo);
+    return true;
+}
+
+Renderer::MeshBuffer& Renderer::MeshFor(int shape, int segments) {
+    int key = Key(Shape(shape), segments);
+    auto it = _meshes.find(key);
+    if (it != _meshes.end()) return it->second;
+    MeshBuffer m;
+    auto verts = Mesh::Build(Shape(shape), segments);
+    m.vertexCount = int(verts.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float), (void*)(sizeof(float) * 4 * i));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glBindVertexArray(0);
+    return _meshes.emplace(key, m).first->second;
+}
+
+void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, bool transparent) {
+    for (auto& [key, data] : batches) {
+        if (data.empty()) continue;
+        MeshBuffer& m = MeshFor(key / 64, key % 64);
+        int count = int(data.size() / 20);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBindVertexArray(m.vao);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, count);
+        ++_stats.drawCalls;
+        _stats.instances += count;
+        _stats.triangles += count * m.vertexCount / 3;
+    }
+    (void)transparent;
+}
+
+void Renderer::Render(int width, int height) {
+    _stats = Stats{};
+    glViewport(0, 0, width, height);
+    Camera* cam = Camera::Main();
+    float aspect = height > 0 ? float(width) / float(height) : 1.f;
+    glClearColor(RenderSettings::SkyHorizon.r, RenderSettings::SkyHorizon.g, RenderSettings::SkyHorizon.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) {
+        glm::mat4 view = cam->View();
+        glm::mat4 proj = cam->Projection(aspect);
+        glm::mat4 vp = proj * view;
+        Frustum frustum(vp);
+        glm::vec3 camPos = cam->transform().Position();
+
+        // Sky behind everything.
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(_skyProgram);
+        glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+        auto& top = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyTop;
+        auto& hor = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyHorizon;
+        glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), top.r, top.g, top.b);
+        glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), hor.r, hor.g, hor.b);
+        glBindVertexArray(_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+
+        // Gather visible primitives by shape and detail level.
+        std::map<int, std::vector<float>> opaque, transparent, shadows;
+        for (MeshRenderer* r : SceneManager::FindObjectsOfType<MeshRenderer>()) {
+            if (!r->_visible || !r->Enabled()) continue;
+            glm::vec3 mn, mx;
+            r->WorldBounds(mn, mx);
+            if (!frustum.Intersects(mn, mx)) {
+                ++_stats.culled;
+                continue;
+            }
+            float dist = glm::distance(camPos, (mn + mx) * 0.5f);
+            if (dist - glm::length(mx - mn) * 0.5f > cam->_farClip) {
+                ++_stats.culled;
+                continue;
+            }
+            int seg = std::clamp(r->_segments, 3, 32);
+            if (dist > 40.f) seg = std::max(4, seg / 2);  // distant characters need fewer sides
+            if (r->_shape == Shape::Box || r->_shape == Shape::Plane) seg = 4;
+            auto& batch = r->_color.a < 0.999f ? transparent : opaque;
+            PushInstance(batch[Key(r->_shape, seg)], r->transform().LocalToWorld(), r->_color);
+            if (r->_castShadow) {
+                float size = std::max(mx.x - mn.x, mx.z - mn.z) * 1.3f;
+                glm::vec3 c((mn.x + mx.x) * 0.5f, mn.y + 0.03f, (mn.z + mx.z) * 0.5f);
+                glm::mat4 m = glm::translate(glm::mat4(1.f), c) * glm::scale(glm::mat4(1.f), glm::vec3(size, 1, size));
+                PushInstance(shadows[Key(Shape::Disc, 12)], m, Color{0.f, 0.f, 0.f, 0.32f});
+            }
+        }
+
+        glUseProgram(_program);
+        glUniformMatrix4fv(glGetUniformLocation(_program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glm::vec3 sun = glm::normalize(RenderSettings::SunDirection);
+        glUniform3f(glGetUniformLocation(_program, "uSunDir"), sun.x, sun.y, sun.z);
+        auto& sc = RenderSettings::SunColor;
+        auto& am = RenderSettings::Ambient;
+        auto& fog = RenderSettings::Fog;
+        glUniform3f(glGetUniformLocation(_program, "uSunColor"), sc.r, sc.g, sc.b);
+        glUniform3f(glGetUniformLocation(_program, "uAmbient"), am.r, am.g, am.b);
+        glUniform3f(glGetUniformLocation(_program, "uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(glGetUniformLocation(_program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+        glUniform2f(glGetUniformLocation(_program, "uFog"), fog.start, std::min(fog.end, cam->_farClip));
+        glUniform1i(glGetUniformLocation(_program, "uFogOn"), fog.enabled ? 1 : 0);
+        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        DrawBatches(opaque, false);
+
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 1);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -1.f);
+        DrawBatches(shadows, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 0);
+        DrawBatches(transparent, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+    if (_overlay) _overlay(width, height);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; PNG rows top-down.
+    std::vector<unsigned char> flipped(pixels.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&pixels[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), int(row))) {
+        Log::Errorf("Screenshot: cannot write {}", path);
+        return false;
+    }
+    Log::Infof("Screenshot: saved {} ({} x {})", path, width, height);
+    return true;
+}
+
+}  // namespace sf

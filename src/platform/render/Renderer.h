@@ -1,0 +1,54 @@
+#pragma once
+// Renderer: draws the scene through the main camera with OpenGL 3.3 — a sky gradient, flat-
+// shaded primitives lit by a sun and ambient light, linear fog, soft blob shadows — in a handful
+// of instanced draw calls (one per shape and detail level), culled to the camera's frustum.
+// Needs a current GL context (see Window).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sf {
+
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int triangles = 0;
+        int culled = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles shaders and builds buffers; false with the reason.
+    bool Init(std::string& error);
+    /// Draws one frame into the current framebuffer of width x height pixels.
+    void Render(int width, int height);
+    /// Reads the last frame back and writes a PNG; false (and an error line) on failure.
+    bool SaveScreenshot(const std::string& path, int width, int height);
+    const Stats& LastStats() const { return _stats; }
+
+    /// Drawn after the scene (the UI and development windows).
+    void SetOverlay(std::function<void(int width, int height)> overlay) { _overlay = std::move(overlay); }
+
+private:
+    struct MeshBuffer {
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
+    };
+    MeshBuffer& MeshFor(int shape, int segments);
+    void DrawBatches(const std::map<int, std::vector<float>>& batches, bool transparent);
+
+    unsigned _program = 0, _skyProgram = 0, _skyVao = 0, _instanceVbo = 0;
+    std::map<int, MeshBuffer> _meshes;
+    Stats _stats;
+    std::function<void(int, int)> _overlay;
+};
+
+}  // namespace sf
