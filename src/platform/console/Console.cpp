@@ -1,5 +1,6 @@
 #include "platform/console/Console.h"
 
+#include "platform/console/ConsoleVariable.h"
 #include "platform/log/Log.h"
 
 #include <charconv>
@@ -19,6 +20,9 @@ struct ConsoleState {
                                     if (c.devOnly && !dev) continue;
                                     out += "\n  " + c.usage + " - " + c.help;
                                 }
+                                if (!ConsoleVariable::All().empty()) out += "\nVariables (name [value]):";
+                                for (auto& [name, v] : ConsoleVariable::All())
+                                    out += "\n  " + name + " = " + ConsoleVariable::Get(name) + " - " + v.help;
                                 return ConsoleResult::Ok(out);
                             }};
     }
@@ -74,6 +78,13 @@ ConsoleResult Console::Run(const std::string& command) {
     if (words.empty()) return ConsoleResult::Ok();
     auto& s = State();
     auto it = s.commands.find(words[0]);
+    if (it == s.commands.end() && ConsoleVariable::Exists(words[0])) {
+        if (words.size() == 1) return ConsoleResult::Ok(words[0] + " = " + ConsoleVariable::Get(words[0]));
+        if (words.size() != 2) return ConsoleResult::Fail("Usage: " + words[0] + " [value]");
+        std::string why;
+        if (!ConsoleVariable::Set(words[0], words[1], why)) return ConsoleResult::Fail(why);
+        return ConsoleResult::Ok(words[0] + " = " + ConsoleVariable::Get(words[0]));
+    }
     if (it == s.commands.end()) return ConsoleResult::Fail("Unknown command '" + words[0] + "'; type help for the list");
     if (it->second.devOnly && !s.dev)
         return ConsoleResult::Fail("'" + words[0] + "' works only in development runs (--dev)");
