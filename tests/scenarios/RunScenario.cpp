@@ -18,12 +18,26 @@
 namespace sftest {
 namespace fs = std::filesystem;
 
+namespace {
+// Removes the run folders when the test program ends (SF_KEEP_TEST_FILES=1 keeps them).
+struct Cleanup {
+    std::vector<std::string> dirs;
+    ~Cleanup() {
+        if (const char* keep = std::getenv("SF_KEEP_TEST_FILES"); keep && *keep == '1') return;
+        std::error_code ec;
+        for (auto& d : dirs) fs::remove_all(d, ec);
+    }
+};
+Cleanup g_cleanup;
+}  // namespace
+
 std::string FreshDir(const std::string& tag) {
     static std::atomic<int> counter{0};
     fs::path p = fs::temp_directory_path() /
                  ("sf_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
+    g_cleanup.dirs.push_back(p.string());
     return p.string();
 }
 
