@@ -155,7 +155,7 @@ TEST_F(GameModelTest, FirstTeamMatchStartsUnderWayAndOneAfterAVictoryAtNil) {
         bool afterVictory;
     };
     for (const Case c : {Case{"first start after app start", false}, Case{"first start after a victory", true}}) {
-        std::set<int> scores, clocks;
+        std::set<int> red, blue, clocks;
         for (uint64_t seed = 1; seed <= 300; ++seed) {
             GameModel::ResetStaticState();
             sf::Random::Seed(seed);
@@ -168,17 +168,19 @@ TEST_F(GameModelTest, FirstTeamMatchStartsUnderWayAndOneAfterAVictoryAtNil) {
             ASSERT_TRUE(GameModel::RedBlueScoreStartSet);
             ASSERT_FALSE(GameModel::NewGame);
             ASSERT_EQ(GameModel::TeamCounts, std::vector<int>(10, 0));
-            scores.insert(GameModel::ScoreRed);
-            scores.insert(GameModel::ScoreBlue);
+            red.insert(GameModel::ScoreRed);
+            blue.insert(GameModel::ScoreBlue);
             clocks.insert(int(GameModel::MatchTimer));
             ASSERT_EQ(GameModel::MatchTimer, std::floor(GameModel::MatchTimer)) << "whole seconds";
             if (c.afterVictory) ASSERT_EQ(GameModel::StickmenKilled, 0);
         }
-        if (c.afterVictory) {
-            EXPECT_EQ(scores, std::set<int>{0}) << c.what;
-        } else {
-            EXPECT_EQ(*scores.begin(), 3) << c.what;  // both ends are reachable
-            EXPECT_EQ(*scores.rbegin(), 16) << c.what;
+        for (const auto* scores : {&red, &blue}) {
+            if (c.afterVictory) {
+                EXPECT_EQ(*scores, std::set<int>{0}) << c.what;
+            } else {
+                EXPECT_EQ(*scores->begin(), 3) << c.what;  // both ends are reachable
+                EXPECT_EQ(*scores->rbegin(), 16) << c.what;
+            }
         }
         EXPECT_GE(*clocks.begin(), 403) << c.what;
         EXPECT_LE(*clocks.rbegin(), 839) << c.what;
