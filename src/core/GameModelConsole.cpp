@@ -10,6 +10,8 @@
 
 using nlohmann::json;
 
+namespace {
+
 // One named value of the model: how to read it as JSON and, unless read-only, how to set it from
 // console words. `traced` values go into every state snapshot.
 struct ModelEntry {
@@ -19,8 +21,6 @@ struct ModelEntry {
     /// Empty string on success, else what was wrong. Null for read-only values.
     std::function<std::string(const std::vector<std::string>&)> set;
 };
-
-namespace {
 
 template <class T> const char* Expected() {
     if constexpr (std::is_same_v<T, bool>) return "true or false";

@@ -14,10 +14,10 @@
 namespace {
 
 // Stands in for a player controller or an NPC: the model only sees components.
-class Marker : public sf::Component {
-    SF_COMPONENT(Marker)
+class ModelTestMarker : public sf::Component {
+    SF_COMPONENT(ModelTestMarker)
 };
-SF_REGISTER_COMPONENT(Marker);
+SF_REGISTER_COMPONENT(ModelTestMarker);
 
 class GameModelConsoleTest : public sftest::CoreEngineTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         GameModelConsole::Uninstall();
         CoreEngineTest::TearDown();
     }
-    Marker* Make(const std::string& name) { return sf::SceneManager::CreateGameObject(name)->AddComponent<Marker>(); }
+    ModelTestMarker* Make(const std::string& name) { return sf::SceneManager::CreateGameObject(name)->AddComponent<ModelTestMarker>(); }
 };
 
 TEST_F(GameModelConsoleTest, SnapshotCarriesTheModelUnderItsOwnNames) {
@@ -60,7 +60,7 @@ TEST_F(GameModelConsoleTest, SnapshotCarriesTheModelUnderItsOwnNames) {
     EXPECT_EQ(m["Level"], 1);
     EXPECT_FALSE(s.contains("position")) << "no player yet";
 
-    Marker* player = Make("Player");
+    ModelTestMarker* player = Make("Player");
     player->transform().SetPosition({1.f, 2.f, 3.f});
     GameModel::Player = player;
     EXPECT_EQ(sf::Trace::Snapshot()["position"], nlohmann::json::parse("[1, 2, 3]"));
@@ -115,9 +115,9 @@ TEST_F(GameModelConsoleTest, SetAndGetCheckNamesAndTypes) {
 }
 
 TEST_F(GameModelConsoleTest, EnemiesListDropsOnlyWhatIsGone) {
-    Marker* a = Make("A");
-    Marker* b = Make("B");
-    Marker* outsider = Make("C");
+    ModelTestMarker* a = Make("A");
+    ModelTestMarker* b = Make("B");
+    ModelTestMarker* outsider = Make("C");
     GameModel::AddEnemy(a);
     GameModel::AddEnemy(b);
     GameModel::RemoveEnemy(outsider);  // not listed: nothing changes
@@ -129,7 +129,7 @@ TEST_F(GameModelConsoleTest, EnemiesListDropsOnlyWhatIsGone) {
     EXPECT_FALSE(GameModel::EnemiesList[0]);
     GameModel::CleanEnemiesList();
     ASSERT_EQ(GameModel::EnemiesList.size(), 1u);
-    EXPECT_EQ(GameModel::As<Marker>(GameModel::EnemiesList[0]), b);
+    EXPECT_EQ(GameModel::As<ModelTestMarker>(GameModel::EnemiesList[0]), b);
 
     GameModel::RemoveEnemy(b);
     EXPECT_TRUE(GameModel::EnemiesList.empty());
