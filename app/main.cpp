@@ -1,6 +1,8 @@
 // stickfront: the game's executable. Parses the command line and hands the run to the engine's
 // runner, with the game's hooks (static state reset, game console commands, the bot).
 
+#include "core/GameModel.h"
+#include "core/GameModelConsole.h"
 #include "platform/engine/Runner.h"
 
 #include <CLI/CLI.hpp>
@@ -51,5 +53,10 @@ int main(int argc, char** argv) {
         }
         if (!cfg.frames) cfg.frames = 60;
     }
-    return sf::Runner::Run(cfg);
+    sf::Runner::Hooks hooks;
+    hooks.beforeFirstScene = [] {
+        GameModel::ResetStaticState();
+        GameModelConsole::Install();
+    };
+    return sf::Runner::Run(cfg, hooks);
 }
