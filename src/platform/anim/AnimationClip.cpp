@@ -90,9 +90,7 @@ public:
 
     AnimationCurve Curve(const json& j, const std::string& ptr) const {
         if (!j.is_object()) Fail(ptr, "expected a curve {\"path\", \"property\", \"keys\"}");
-        for (auto& [k, v] : j.items())
-            if (k != "path" && k != "property" && k != "keys" && k != "comment")
-                Fail(Ptr(ptr, k), "unknown key \"" + k + "\" (expected path, property, keys)");
+        CheckKeys(j, _file, ptr, {"path", "property", "keys"});
         AnimationCurve c;
         if (j.contains("path")) {
             if (!j["path"].is_string()) Fail(Ptr(ptr, "path"), "expected a path of child names");
@@ -119,9 +117,7 @@ public:
 
     void Clip(const json& j, float& length, WrapMode& wrap, std::vector<AnimationCurve>& curves) const {
         if (!j.is_object()) Fail("", "a clip is an object {\"length\", \"wrap\", \"curves\"}");
-        for (auto& [k, v] : j.items())
-            if (k != "length" && k != "wrap" && k != "curves" && k != "comment")
-                Fail("/" + k, "unknown key \"" + k + "\" (expected length, wrap, curves)");
+        CheckKeys(j, _file, "", {"length", "wrap", "curves"});
         if (j.contains("wrap")) {
             std::string err;
             if (!CodecFor<WrapMode>().Read(j["wrap"], &wrap, nullptr, err) || !j["wrap"].is_string())

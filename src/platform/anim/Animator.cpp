@@ -23,15 +23,7 @@ std::string Ptr(const std::string& base, const std::string& key) { return base +
 std::string Ptr(const std::string& base, size_t i) { return base + "/" + std::to_string(i); }
 
 void OnlyKeys(const json& j, const std::string& ptr, const std::string& file, std::initializer_list<const char*> keys) {
-    for (auto& [k, v] : j.items()) {
-        bool known = k == "comment";
-        std::string list;
-        for (const char* key : keys) {
-            known = known || k == key;
-            list += (list.empty() ? "" : ", ") + std::string(key);
-        }
-        if (!known) JsonFile::Fail(file, Ptr(ptr, k), "unknown key \"" + k + "\" (expected " + list + ")");
-    }
+    CheckKeys(j, file, ptr, keys);
 }
 
 const std::string& String(const json& j, const std::string& ptr, const std::string& file) {

@@ -25,6 +25,18 @@ std::string AssetFileOf(const std::string& folder, const std::string& name, std:
     return file.string();
 }
 
+void CheckKeys(const json& j, const std::string& file, const std::string& ptr, std::initializer_list<const char*> keys) {
+    for (auto& [k, v] : j.items()) {
+        bool known = k == "comment";
+        std::string list;
+        for (const char* key : keys) {
+            known = known || k == key;
+            list += (list.empty() ? "" : ", ") + std::string(key);
+        }
+        if (!known) JsonFile::Fail(file, ptr + "/" + k, "unknown key \"" + k + "\" (expected " + list + ")");
+    }
+}
+
 bool AssetFileExists(const std::string& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec);

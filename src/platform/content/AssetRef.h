@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldCodec.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ public:
 /// or empty with the reason when the name is malformed or leads outside the folder.
 std::string AssetFileOf(const std::string& folder, const std::string& name, std::string& why);
 bool AssetFileExists(const std::string& file);
+/// Fails (file at ptr/key) on any key of object j that is not listed; "comment" is always allowed.
+void CheckKeys(const json& j, const std::string& file, const std::string& ptr, std::initializer_list<const char*> keys);
 
 /// An asset table: each file of assets/<folder>/ is read and built once per run, kept by file (so
 /// a test that points the assets elsewhere gets its own), and shared by every user.
