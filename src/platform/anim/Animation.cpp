@@ -43,6 +43,11 @@ bool Animation::AddClip(const std::string& path) {
     return true;
 }
 
+void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
+    BuildStates();
+    if (clip) AddState(std::move(clip));
+}
+
 void Animation::Awake() { BuildStates(); }
 
 void Animation::OnEnable() {

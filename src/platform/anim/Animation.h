@@ -69,6 +69,8 @@ public:
     const std::vector<std::unique_ptr<AnimationState>>& States() const { return _states; }
     /// Adds a clip by asset path at run time; false with an error line when it does not load.
     bool AddClip(const std::string& path);
+    /// Adds a clip built elsewhere (tools, benchmarks).
+    void AddClip(std::shared_ptr<const AnimationClip> clip);
 
     void AdvanceAnimation(float dt) override;
     bool AnimationLive() const override { return IsActiveAndEnabled() && !IsDestroyRequested(); }

@@ -20,7 +20,8 @@ public:
 
 class AnimationSystem : public EngineSystem {
 public:
-    int Order() const override { return 20; }  // after navigation: clips pose what agents moved
+    // Navigation agents should take a lower order, so that clips pose what the agents moved.
+    int Order() const override { return 20; }
     void Advance(float dt) override;
 
     /// The running engine's system, or null without an engine.
