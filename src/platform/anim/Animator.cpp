@@ -82,7 +82,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
             for (size_t ti = 0; ti < lj["transitions"].size(); ++ti) {
                 const json& tj = lj["transitions"][ti];
                 const std::string tp = Ptr(Ptr(lp, "transitions"), ti);
-                if (!tj.is_object() || !tj.contains("from") || !tj.contains("to"))
+                if (!tj.is_object() || !tj.contains("from"))
                     JsonFile::Fail(file, tp, "expected a transition {\"from\", \"to\", \"trigger\" and/or \"exitTime\"}");
                 OnlyKeys(tj, tp, file, {"from", "to", "trigger", "exitTime"});
                 Transition t;
@@ -91,7 +91,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                     t.from = layer.FindState(from);
                     if (t.from < 0) JsonFile::Fail(file, Ptr(tp, "from"), "no state \"" + from + "\" in the layer");
                 }
-                t.to = layer.FindState(String(tj["to"], Ptr(tp, "to"), file));
+                t.to = tj.contains("to") ? layer.FindState(String(tj["to"], Ptr(tp, "to"), file)) : layer.defaultState;
                 if (t.to < 0) JsonFile::Fail(file, Ptr(tp, "to"), "no state of that name in the layer");
                 if (tj.contains("trigger")) t.trigger = String(tj["trigger"], Ptr(tp, "trigger"), file);
                 if (tj.contains("exitTime")) {

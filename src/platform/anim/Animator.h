@@ -5,13 +5,14 @@
 //   { "layers": [ { "name": "Base", "default": "Idle",
 //       "states": [ {"name": "Idle", "clip": "Bubble/Idle"}, {"clip": "Bubble/Pop", "speed": 2} ],
 //       "transitions": [ {"from": "Idle", "to": "Pop", "trigger": "Pop"},
-//                        {"from": "Pop", "to": "Idle", "exitTime": 1.0},
+//                        {"from": "Pop", "exitTime": 1.0},
 //                        {"from": "*", "to": "Idle", "trigger": "Reset"} ] } ] }
 //
 // A state is named after its clip unless it has a "name". A transition fires when its trigger is
 // set (the trigger is then used up) and, with an "exitTime", once the state's normalised time has
-// reached it; "*" is any state and needs a trigger. Layers are sampled in order, so a later layer
-// wins where two animate the same property. States never end: a "once" clip holds its last pose.
+// reached it; "*" is any state and needs a trigger; without a "to" it returns to the layer's
+// default state. Layers are sampled in order, so a later layer wins where two animate the same
+// property. States never end: a "once" clip holds its last pose.
 // Disabling the component freezes it where it is; enabling it again carries on.
 
 #include "platform/anim/AnimationClip.h"

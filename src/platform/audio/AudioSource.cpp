@@ -32,6 +32,8 @@ void AudioSource::Reflect(Reflector& r) {
     r.Field("_loop", _loop);
     r.Field("_playOnAwake", _playOnAwake);
     r.Field("_ignorePause", _ignorePause);
+    r.Method("Play", &AudioSource::Play);
+    r.Method("Stop", &AudioSource::Stop);
 }
 
 void AudioSource::Awake() {
