@@ -1,0 +1,111 @@
+#pragma once
+// AnimationClip: keyed curves loaded from assets/anim/<path>.json, and ClipBinding, a clip's curves
+// resolved against one object tree so that sampling is a walk over ready targets.
+//
+// A clip file:
+//   { "length": 1.0, "wrap": "loop",
+//     "curves": [ { "path": "Hips/Spine", "property": "rotation",
+//                   "keys": [ {"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 30, 0]} ] } ] }
+// path: "" for the animated object itself, or a path of child names below it.
+// property: "position", "rotation" (Euler degrees), "scale" (local; 3 numbers), "active" (true or
+// false, stepped), or "Type._field": a reflected float field (linear) or bool field (stepped).
+// wrap: "once" (ends and stops), "loop", "clamp" or "hold" (keeps playing on the last pose),
+// "pingpong". length defaults to the last key's time.
+// Keys are linear between neighbours; rotation keys are turned into quaternions at load and
+// interpolated by the shorter arc.
+
+#include "platform/content/AssetRef.h"
+#include "platform/reflect/FieldCodec.h"
+#include "platform/scene/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf {
+
+class Component;
+class GameObject;
+
+enum class WrapMode { Once, Loop, Hold, PingPong };
+}  // namespace sf
+SF_ENUM_NAMES(sf::WrapMode, {"once", sf::WrapMode::Once}, {"loop", sf::WrapMode::Loop},
+              {"clamp", sf::WrapMode::Hold}, {"hold", sf::WrapMode::Hold}, {"pingpong", sf::WrapMode::PingPong});
+
+namespace sf {
+
+enum class CurveProperty { Position, Rotation, Scale, Active, Field };
+
+struct AnimationCurve {
+    std::string path;
+    CurveProperty property = CurveProperty::Position;
+    std::string componentType, fieldName;  // for Field curves
+    bool stepped = false;                  // active and bool fields hold a key until the next
+    std::vector<float> times;
+    // One value per key: xyz for position and scale, a quaternion (x, y, z, w) for rotation,
+    // x for floats and bools (0 or 1).
+    std::vector<glm::vec4> values;
+
+    glm::vec4 Evaluate(float t) const;
+};
+
+class AnimationClip {
+public:
+    /// The clip's name: the last part of its path ("Stickman/Run" is "Run").
+    const std::string& Name() const { return _name; }
+    const std::string& Path() const { return _path; }
+    float Length() const { return _length; }
+    WrapMode Wrap() const { return _wrap; }
+    const std::vector<AnimationCurve>& Curves() const { return _curves; }
+
+    /// The time within the clip that playing time t reaches under a wrap mode.
+    float WrapTime(float t, WrapMode mode) const;
+
+    /// Loads (once per run, cached by file) assets/anim/<path>.json; throws ContentError naming the
+    /// file and the JSON pointer of what is wrong.
+    static std::shared_ptr<const AnimationClip> Load(const std::string& path);
+    /// Load, or null with an error line.
+    static std::shared_ptr<const AnimationClip> Find(const std::string& path);
+    /// Builds a clip from JSON given directly; displayName appears in errors.
+    static std::shared_ptr<const AnimationClip> FromJson(const json& j, const std::string& path,
+                                                         const std::string& displayName);
+    static void ClearCache();
+
+    // For AssetRef fields.
+    static const char* AssetLabel() { return "an animation clip"; }
+    static bool Check(const std::string& path, std::string& why);
+
+private:
+    std::string _name, _path;
+    float _length = 0;
+    WrapMode _wrap = WrapMode::Once;
+    std::vector<AnimationCurve> _curves;
+};
+
+using AnimationClipRef = AssetRef<AnimationClip>;
+
+/// A clip's curves bound to the objects and fields of one tree. Targets that are gone by the time
+/// of sampling are skipped.
+class ClipBinding {
+public:
+    /// Resolves every curve below root; a path or field that is not there gets one warning line.
+    void Bind(std::shared_ptr<const AnimationClip> clip, GameObject& root);
+    bool Bound() const { return _clip != nullptr; }
+    /// Applies the pose at a time within the clip (already wrapped).
+    void Apply(float clipTime) const;
+
+private:
+    struct Target {
+        const AnimationCurve* curve;
+        Ref<GameObject> object;
+        Ref<Component> component;  // Field curves: the owner of field
+        void* field = nullptr;
+        bool isBool = false;
+    };
+    std::shared_ptr<const AnimationClip> _clip;
+    std::vector<Target> _targets;
+};
+
+}  // namespace sf

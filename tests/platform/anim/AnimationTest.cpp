@@ -1,0 +1,228 @@
+#include "TestEngine.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/reflect/Reflector.h"
+#include "platform/scene/SceneManager.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace {
+
+// Stands in for a UI opacity group or a renderer switch: fields a clip drives by reflection.
+class FadeProbe : public sf::Component {
+    SF_COMPONENT(FadeProbe)
+public:
+    void Reflect(sf::Reflector& r) override {
+        r.Field("_alpha", _alpha);
+        r.Field("_visible", _visible);
+        r.Field("_label", _label);
+    }
+    float _alpha = 0.5f;
+    bool _visible = false;
+    std::string _label;
+};
+SF_REGISTER_COMPONENT(FadeProbe);
+
+class AnimationTest : public sftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        sf::AnimationClip::ClearCache();
+    }
+    sf::Animation* Make(std::initializer_list<const char*> clips) {
+        go = sf::SceneManager::CreateGameObject("Actor");
+        auto* body = sf::SceneManager::CreateGameObject("Body", &go->transform());
+        sf::SceneManager::CreateGameObject("Arm", &body->transform());
+        auto* a = go->AddComponent<sf::Animation>();
+        for (const char* c : clips) EXPECT_TRUE(a->AddClip(c));
+        return a;
+    }
+    float X() const { return go->transform().LocalPosition().x; }
+    sf::GameObject* go = nullptr;
+};
+
+TEST_F(AnimationTest, WrapModesSampleThePoseAtTheTimeReached) {
+    struct Case {
+        sf::WrapMode wrap;
+        float elapsed, x;
+        bool playing;
+    } cases[] = {
+        {sf::WrapMode::Once, 0.25f, 2.5f, true},
+        {sf::WrapMode::Once, 1.5f, 10.f, false},  // ends on its last pose
+        {sf::WrapMode::Loop, 1.25f, 2.5f, true},
+        {sf::WrapMode::Hold, 1.5f, 10.f, true},
+        {sf::WrapMode::PingPong, 1.25f, 7.5f, true},
+        {sf::WrapMode::PingPong, 2.25f, 2.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sf::EnumToString(c.wrap) + " after " + std::to_string(c.elapsed));
+        auto* a = Make({"Test/Slide"});
+        a->GetState("Slide")->SetWrap(c.wrap);
+        ASSERT_TRUE(a->Play("Slide"));
+        engine->Step(c.elapsed);
+        EXPECT_NEAR(X(), c.x, 1e-4f);
+        EXPECT_EQ(a->IsPlaying("Slide"), c.playing);
+        sf::SceneManager::Destroy(go);
+        Frames(1, 0.f);
+    }
+}
+
+TEST_F(AnimationTest, PlayingAClipStopsAndRewindsTheOthersButNotItself) {
+    auto* a = Make({"Test/Slide", "Test/Wave"});
+    a->Play("Slide");
+    Frames(15);
+    EXPECT_NEAR(a->GetState("Slide")->Time(), 0.25f, 1e-4f);
+
+    a->Play("Wave");
+    EXPECT_FALSE(a->IsPlaying("Slide"));
+    EXPECT_EQ(a->GetState("Slide")->Time(), 0.f);
+    Frames(15);
+    a->Play("Wave");  // already playing: keeps its time
+    EXPECT_NEAR(a->GetState("Wave")->Time(), 0.25f, 1e-4f);
+    EXPECT_TRUE(a->IsPlaying());
+
+    a->Stop();
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_EQ(a->GetState("Wave")->Time(), 0.f);
+}
+
+TEST_F(AnimationTest, AnEndedClipReadsTimeZeroAndCanBePlayedAgain) {
+    auto* a = Make({"Test/Slide"});
+    a->Play("Slide");
+    Frames(59);
+    EXPECT_TRUE(a->IsPlaying("Slide"));
+    EXPECT_GT(a->GetState("Slide")->Time(), 0.9f);
+    Frames(2);
+    EXPECT_FALSE(a->IsPlaying("Slide"));
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_EQ(a->GetState("Slide")->Time(), 0.f);
+
+    a->Play("Slide");
+    Frames(6);
+    EXPECT_NEAR(X(), 1.f, 1e-3f);
+}
+
+TEST_F(AnimationTest, SpeedScalesPlaybackAndTimeScaleZeroFreezesIt) {
+    auto* a = Make({"Test/Slide"});
+    auto* s = a->GetState("Slide");
+    s->SetSpeed(2.f);  // set before playing, kept by Play
+    a->Play("Slide");
+    Frames(15);
+    EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+    EXPECT_NEAR(X(), 5.f, 1e-3f);
+
+    sf::Time::SetTimeScale(0.f);
+    Frames(30);
+    EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+    sf::Time::SetTimeScale(1.f);
+
+    s->SetSpeed(-1.f);  // backwards to the start ends a once clip
+    Frames(29);
+    EXPECT_NEAR(X(), 0.1667f, 1e-3f);
+    Frames(2);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(X(), 0.f);
+}
+
+TEST_F(AnimationTest, CurvesDriveBonesByPathAsQuaternionsScaleAndActivity) {
+    auto* a = Make({"Test/Wave"});
+    auto* arm = go->transform().Find("Body/Arm");
+    auto* body = go->transform().Find("Body");
+    a->Play("Wave");
+    engine->Step(0.5f);
+    glm::quat expected = sf::Transform::FromEuler({0, 45, 0});
+    EXPECT_NEAR(std::abs(glm::dot(arm->LocalRotation(), expected)), 1.f, 1e-5f);
+    EXPECT_NEAR(body->LocalScale().x, 1.5f, 1e-4f);
+    EXPECT_TRUE(arm->gameObject()->ActiveSelf());
+    engine->Step(1.25f);  // 1.75 s: past the stepped "false" key, and the rotation holds its last key
+    EXPECT_FALSE(arm->gameObject()->ActiveSelf());
+    EXPECT_NEAR(std::abs(glm::dot(arm->LocalRotation(), sf::Transform::FromEuler({0, 90, 0}))), 1.f, 1e-5f);
+    engine->Step(0.5f);  // loops to 0.25 s: active again
+    EXPECT_TRUE(arm->gameObject()->ActiveSelf());
+}
+
+TEST_F(AnimationTest, FieldCurvesWriteReflectedFloatsAndStepBools) {
+    go = sf::SceneManager::CreateGameObject("Screen");
+    auto* panel = sf::SceneManager::CreateGameObject("Panel", &go->transform());
+    auto* probe = panel->AddComponent<FadeProbe>();
+    auto* a = go->AddComponent<sf::Animation>();
+    a->AddClip("Test/Fade");
+    a->Play("Fade");
+    engine->Step(0.5f);
+    EXPECT_NEAR(probe->_alpha, 0.5f, 1e-4f);
+    EXPECT_TRUE(probe->_visible);
+    engine->Step(0.3f);
+    EXPECT_FALSE(probe->_visible);
+    engine->Step(1.f);  // hold: the last key stays
+    EXPECT_NEAR(probe->_alpha, 0.f, 1e-4f);
+    EXPECT_TRUE(a->IsPlaying("Fade"));
+}
+
+TEST_F(AnimationTest, PlaysItsDefaultClipAutomaticallyFromContent) {
+    auto node = sf::json::parse(R"({"name": "Door", "components": [
+        {"type": "Animation", "_clips": ["Test/Wave"], "_clip": "Test/Slide"}]})");
+    auto* door = sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "door.json"));
+    auto* a = door->GetComponent<sf::Animation>();
+    EXPECT_TRUE(a->IsPlaying("Slide"));
+    EXPECT_NE(a->GetState("Wave"), nullptr);
+    Frames(30);
+    EXPECT_NEAR(door->transform().LocalPosition().x, 5.f, 1e-3f);
+}
+
+TEST_F(AnimationTest, UnknownClipNamesAreErrorsNotSilence) {
+    auto* a = Make({"Test/Slide"});
+    sf::LogCapture log;
+    EXPECT_FALSE(a->Play("Jump"));
+    EXPECT_TRUE(log.Contains("no clip \"Jump\""));
+    EXPECT_FALSE(a->AddClip("Test/Missing"));
+    EXPECT_FALSE(a->AddClip("../scenes/Empty"));
+    EXPECT_TRUE(log.Contains("refused"));
+
+    // In content a missing clip stops the load at the field that names it.
+    auto node = sf::json::parse(R"({"name": "A", "components": [{"type": "Animation", "_clips": ["Test/Nope"]}]})");
+    try {
+        sf::ContentLoader::BuildNode(node, "actor.json");
+        FAIL() << "expected a content error";
+    } catch (const sf::ContentError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("actor.json at /components/0/_clips"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Test/Nope"));
+    }
+}
+
+TEST_F(AnimationTest, MalformedClipsNameTheFileAndPointer) {
+    try {
+        sf::AnimationClip::Load("Test/Broken");
+        FAIL() << "expected a content error";
+    } catch (const sf::ContentError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Test/Broken.json at /curves/0/keys/0/value"));
+    }
+    struct Case {
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {R"({"curves": [{"property": "position", "keys": [{"time": 0, "value": [0,0,0]}]}]})", "at /: a clip needs a length"},
+        {R"({"length": 1, "wrap": "bounce", "curves": []})", "at /wrap:"},
+        {R"({"length": 1, "curves": [{"property": "colour", "keys": [{"time": 0, "value": 1}]}]})", "at /curves/0/property: unknown property"},
+        {R"({"length": 1, "curves": [{"property": "Nobody._x", "keys": [{"time": 0, "value": 1}]}]})", "at /curves/0/property: unknown component type \"Nobody\""},
+        {R"({"length": 1, "curves": [{"property": "FadeProbe._beta", "keys": [{"time": 0, "value": 1}]}]})", "at /curves/0/property: unknown field \"_beta\""},
+        {R"({"length": 1, "curves": [{"property": "FadeProbe._label", "keys": [{"time": 0, "value": 1}]}]})", "at /curves/0/property: field \"_label\" of FadeProbe is a string"},
+        {R"({"length": 1, "curves": [{"property": "FadeProbe._visible", "keys": [{"time": 0, "value": 1}]}]})", "at /curves/0/keys/0/value: expected true or false"},
+        {R"({"length": 1, "curves": [{"property": "scale", "keys": [{"time": 0.5, "value": [1,1,1]}, {"time": 0.2, "value": [1,1,1]}]}]})", "at /curves/0/keys/1/time: keys must be in order"},
+        {R"({"length": 1, "curves": [{"property": "active", "keys": []}]})", "at /curves/0/keys:"},
+        {R"({"length": 1, "curves": [], "loop": true})", "at /loop: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            sf::AnimationClip::FromJson(sf::json::parse(c.json), "Test/X", "X.json");
+            ADD_FAILURE() << "expected a content error";
+        } catch (const sf::ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(std::string("X.json ") + c.says));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/content/Assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Every clip, controller and sound the game ships loads; a broken one fails here, not in a match.
+TEST(ShippedAssets, EveryClipControllerAndSoundLoads) {
+    namespace fs = std::filesystem;
+    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+    struct Table {
+        const char* folder;
+        bool (*check)(const std::string&, std::string&);
+    } tables[] = {{"anim", &sf::AnimationClip::Check},
+                  {"anim/controllers", &sf::AnimatorController::Check},
+                  {"sounds", &sf::AudioClip::Check}};
+    for (const Table& t : tables) {
+        const fs::path root = fs::path(STICKFRONT_SOURCE_ASSETS) / t.folder;
+        if (!fs::exists(root)) continue;
+        for (auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            std::string name = fs::relative(e.path(), root).replace_extension().generic_string();
+            if (std::string(t.folder) == "anim" && name.rfind("controllers/", 0) == 0) continue;
+            std::string why;
+            EXPECT_TRUE(t.check(name, why)) << t.folder << "/" << name << ": " << why;
+        }
+    }
+    sf::Assets::SetRoot("");
+}
+
+}  // namespace
