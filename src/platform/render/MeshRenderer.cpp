@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/log/Log.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
@@ -11,9 +12,32 @@ SF_REGISTER_COMPONENT(MeshRenderer);
 void MeshRenderer::Reflect(Reflector& r) {
     r.Field("_shape", _shape);
     r.Field("_color", _color);
+    r.Field("_material", _material);
+    r.Field("_unlit", _unlit);
     r.Field("_segments", _segments);
     r.Field("_castShadow", _castShadow);
     r.Field("_visible", _visible);
+}
+
+void MeshRenderer::Awake() {
+    if (!_material.Empty()) SetMaterial(_material.name);
+}
+
+bool MeshRenderer::SetMaterial(const std::string& name) {
+    try {
+        SetMaterial(Material::Load(name));
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+void MeshRenderer::SetMaterial(const std::shared_ptr<const Material>& m) {
+    if (!m) return;
+    _material.name = m->name;
+    _color = m->color;
+    _unlit = m->unlit;
 }
 
 void MeshRenderer::WorldBounds(glm::vec3& mn, glm::vec3& mx) const {

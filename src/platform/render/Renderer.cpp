@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
@@ -131,13 +132,16 @@ unsigned Link(const char* vs, const char* fs, std::string& err) {
     return p;
 }
 
+// Batches of unlit instances carry this in their key.
+constexpr int kUnlitKey = 100000;
+
 void PushInstance(std::vector<float>& out, const glm::mat4& m, const Color& c) {
     const float* f = glm::value_ptr(m);
     out.insert(out.end(), f, f + 16);
     out.insert(out.end(), {c.r, c.g, c.b, c.a});
 }
 
-int Key(Shape s, int segments) { return int(s) * 64 + segments; }
+int Key(Shape s, int segments, bool unlit = false) { return int(s) * 64 + segments + (unlit ? kUnlitKey : 0); }
 
 }  // namespace
 
@@ -190,10 +194,12 @@ Renderer::MeshBuffer& Renderer::MeshFor(int shape, int segments) {
     return _meshes.emplace(key, m).first->second;
 }
 
-void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, bool transparent) {
+void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, int transparent) {
     for (auto& [key, data] : batches) {
         if (data.empty()) continue;
-        MeshBuffer& m = MeshFor(key / 64, key % 64);
+        int meshKey = key % kUnlitKey;
+        MeshBuffer& m = MeshFor(meshKey / 64, meshKey % 64);
+        glUniform1i(_unlitLocation, key >= kUnlitKey || transparent == kForceUnlit ? 1 : 0);
         int count = int(data.size() / 20);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
@@ -203,7 +209,6 @@ void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, boo
         _stats.instances += count;
         _stats.triangles += count * m.vertexCount / 3;
     }
-    (void)transparent;
 }
 
 void Renderer::Render(int width, int height) {
@@ -252,7 +257,7 @@ void Renderer::Render(int width, int height) {
             if (dist > 40.f) seg = std::max(4, seg / 2);  // distant characters need fewer sides
             if (r->_shape == Shape::Box || r->_shape == Shape::Plane) seg = 4;
             auto& batch = r->_color.a < 0.999f ? transparent : opaque;
-            PushInstance(batch[Key(r->_shape, seg)], r->transform().LocalToWorld(), r->_color);
+            PushInstance(batch[Key(r->_shape, seg, r->_unlit)], r->transform().LocalToWorld(), r->_color);
             if (r->_castShadow) {
                 float size = std::max(mx.x - mn.x, mx.z - mn.z) * 1.3f;
                 glm::vec3 c((mn.x + mx.x) * 0.5f, mn.y + 0.03f, (mn.z + mx.z) * 0.5f);
@@ -274,24 +279,33 @@ void Renderer::Render(int width, int height) {
         glUniform3f(glGetUniformLocation(_program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
         glUniform2f(glGetUniformLocation(_program, "uFog"), fog.start, std::min(fog.end, cam->_farClip));
         glUniform1i(glGetUniformLocation(_program, "uFogOn"), fog.enabled ? 1 : 0);
-        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 0);
+        _unlitLocation = glGetUniformLocation(_program, "uUnlit");
+        for (ParticleEmitter* e : SceneManager::FindObjectsOfType<ParticleEmitter>()) {
+            for (auto& p : e->Particles()) {
+                float size = p.size;
+                glm::vec3 half(size * 0.5f);
+                if (!frustum.Intersects(p.position - half, p.position + half)) continue;
+                glm::mat4 m = glm::translate(glm::mat4(1.f), p.position) * glm::mat4_cast(p.rotation) *
+                              glm::scale(glm::mat4(1.f), glm::vec3(size));
+                auto& batch = p.color.a < 0.999f ? transparent : opaque;
+                PushInstance(batch[Key(e->_shape, 6, e->_unlit)], m, p.color);
+            }
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        DrawBatches(opaque, false);
+        DrawBatches(opaque, 0);
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 1);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -1.f);
-        DrawBatches(shadows, true);
+        DrawBatches(shadows, kForceUnlit);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glUniform1i(glGetUniformLocation(_program, "uUnlit"), 0);
-        DrawBatches(transparent, true);
+        DrawBatches(transparent, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);

@@ -43,7 +43,10 @@ private:
         int vertexCount = 0;
     };
     MeshBuffer& MeshFor(int shape, int segments);
-    void DrawBatches(const std::map<int, std::vector<float>>& batches, bool transparent);
+    static constexpr int kForceUnlit = 2;
+    /// transparent: 0 opaque, 1 blended, kForceUnlit blended and unlit (shadows).
+    void DrawBatches(const std::map<int, std::vector<float>>& batches, int transparent);
+    int _unlitLocation = -1;
 
     unsigned _program = 0, _skyProgram = 0, _skyVao = 0, _instanceVbo = 0;
     std::map<int, MeshBuffer> _meshes;

@@ -1,0 +1,68 @@
+#include "TestEngine.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+class RenderModel : public sftest::EngineTest {};
+
+TEST_F(RenderModel, MaterialsGiveRenderersTheirLook) {
+    auto* r = sf::SceneManager::CreateGameObject("Box")->AddComponent<sf::MeshRenderer>();
+    ASSERT_TRUE(r->SetMaterial("Glow"));
+    EXPECT_FLOAT_EQ(r->_color.b, 0.3f);
+    EXPECT_TRUE(r->_unlit);
+    EXPECT_EQ(r->MaterialName(), "Glow");
+    sf::LogCapture log;
+    EXPECT_FALSE(r->SetMaterial("Typo"));
+    EXPECT_TRUE(log.Contains("Typo.json at /colour: unknown key")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_FALSE(r->SetMaterial("../secret"));
+    EXPECT_EQ(r->MaterialName(), "Glow") << "a failed change keeps the material";
+}
+
+TEST_F(RenderModel, VisibilityFollowsTheCameraFrustumAndFarClip) {
+    auto* cam = sf::SceneManager::CreateGameObject("Cam")->AddComponent<sf::Camera>();
+    cam->_farClip = 50.f;
+    auto make = [](glm::vec3 at) {
+        auto* r = sf::SceneManager::CreateGameObject("R")->AddComponent<sf::MeshRenderer>();
+        r->transform().SetPosition(at);
+        return r;
+    };
+    struct Case {
+        glm::vec3 at;
+        bool visible;
+    } cases[] = {{{0, 0, 10}, true}, {{0, 0, -10}, false}, {{0, 0, 49}, true}, {{0, 0, 60}, false}, {{30, 0, 10}, false}};
+    for (auto& c : cases) EXPECT_EQ(make(c.at)->IsVisible(), c.visible) << c.at.x << "," << c.at.z;
+    cam->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_TRUE(make({0, 0, -10})->IsVisible()) << "turned round, the camera sees behind";
+    cam->SetEnabled(false);
+    EXPECT_FALSE(make({0, 0, -10})->IsVisible()) << "no enabled camera sees nothing";
+}
+
+TEST_F(RenderModel, ParticlesFlyFallAndDie) {
+    auto* e = sf::SceneManager::CreateGameObject("Shells")->AddComponent<sf::ParticleEmitter>();
+    e->_rate = 60.f;
+    e->_lifetime = 0.5f;
+    e->_lifetimeJitter = 0.f;
+    e->_direction = {1, 0, 0};
+    e->_spread = 0.f;
+    e->_speedJitter = 0.f;
+    e->_floorY = -0.5f;
+    Frames(15);
+    ASSERT_FALSE(e->Particles().empty());
+    size_t live = e->Particles().size();
+    EXPECT_NEAR(float(live), 15.f, 2.f);
+    auto& first = e->Particles().front();
+    EXPECT_GT(first.position.x, 0.3f) << "thrown along the direction";
+    EXPECT_LT(first.position.y, 0.f) << "and falling";
+    e->SetEmitting(false);
+    Frames(40);
+    EXPECT_TRUE(e->Particles().empty());
+    EXPECT_FALSE(e->IsAlive());
+    e->Emit(500);
+    EXPECT_EQ(e->Particles().size(), size_t(e->_maxParticles));
+}
+
+}  // namespace
