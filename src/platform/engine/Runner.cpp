@@ -7,6 +7,8 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -129,6 +131,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 Trace::Close();
                 return 1;
             }
+            if (auto* audio = engine.GetSystem<AudioSystem>())
+                if (auto device = SdlAudioOutput::Open()) audio->SetOutput(std::move(device));
             renderer = std::make_unique<Renderer>();
             if (!renderer->Init(err)) {
                 std::fprintf(stderr, "error: the renderer cannot start: %s\n", err.c_str());
