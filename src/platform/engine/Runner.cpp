@@ -9,6 +9,9 @@
 #include "platform/engine/FrameStats.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/gui/DevTools.h"
+#include "platform/gui/ImGuiLayer.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -17,6 +20,8 @@
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/trace/Trace.h"
+
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -111,7 +116,6 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         }
         if (hooks.afterFirstScene) hooks.afterFirstScene();
         if (script) engine.SetScript(std::move(script));
-        for (auto& line : cfg.exec) Console::Execute(line);
 
         const float fixedDt = float(1.0 / cfg.fps);
         const double bound = cfg.seconds ? *cfg.seconds : (cfg.frames || !cfg.headless ? 1e300 : 60.0);
@@ -119,6 +123,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
 
         std::unique_ptr<Window> window;
         std::unique_ptr<Renderer> renderer;
+        std::unique_ptr<ImGuiLayer> imgui;
+        std::unique_ptr<DevTools> devTools;
         if (!cfg.headless) {
             window = std::make_unique<Window>();
             Window::Options wo;
@@ -139,7 +145,31 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 Trace::Close();
                 return 1;
             }
+            imgui = std::make_unique<ImGuiLayer>();
+            if (imgui->Init(window->Handle(), window->Context(), err)) {
+                window->SetEventFilter([layer = imgui.get()](const SDL_Event& e) {
+                    bool taken = layer->ProcessEvent(e);
+                    // The development-window keys always reach the game, even from a text box.
+                    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+                        if (e.key.keysym.sym == SDLK_BACKQUOTE || e.key.keysym.sym == SDLK_F1) return false;
+                    return taken;
+                });
+                renderer->SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
+                if (cfg.dev) {
+                    devTools = std::make_unique<DevTools>(*imgui);
+                    Console::Register("devtools", "shows or hides the development windows (also ` and F1)",
+                                      [tools = devTools.get()](const std::vector<std::string>&) {
+                                          tools->Toggle();
+                                          return ConsoleResult::Ok(tools->Visible() ? "shown" : "hidden");
+                                      });
+                }
+            } else {
+                Log::Errorf("UI: {}", err);
+                imgui.reset();
+            }
         }
+
+        for (auto& line : cfg.exec) Console::Execute(line);
 
         FrameStats stats;
         auto wallStart = Clock::now();
@@ -157,6 +187,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 if (frames == 0 && cfg.screenshot.empty()) dt = fixedDt;
                 last = t0;
             }
+            if (devTools && (Input::GetKeyDown("`") || Input::GetKeyDown("F1"))) devTools->Toggle();
             engine.Step(dt);
             ++frames;
             if (window) {
@@ -168,6 +199,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 window->Swap();
             }
             stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+            if (devTools) devTools->AddFrameTime(float(std::chrono::duration<double>(Clock::now() - t0).count()));
             if (cfg.headless && Time::UnscaledTime() + 1e-9 >= nextProgress) {
                 double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
                 std::printf("progress: %.0f s simulated, frame %llu, scene %s, %.2f s wall\n", Time::UnscaledTime(),

@@ -65,6 +65,7 @@ bool Window::PollEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        if (_filter && _filter(e) && e.type != SDL_QUIT) continue;
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:

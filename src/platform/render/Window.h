@@ -2,9 +2,11 @@
 // Window: the desktop window (SDL2) with an OpenGL 3.3 core context. Its events become input:
 // keys by SDL's key names. F11 and Alt+Enter toggle fullscreen; closing the window quits.
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace sf {
 
@@ -32,6 +34,10 @@ public:
     void SetVsync(bool on);
     /// Drawable size in pixels (high-DPI screens give more pixels than window units).
     int Width() const { return _width; }
+    SDL_Window* Handle() const { return _window; }
+    void* Context() const { return _context; }
+    /// Sees every event first; returning true keeps it from the game (a focused text box).
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { _filter = std::move(filter); }
     int Height() const { return _height; }
 
 private:
@@ -40,6 +46,7 @@ private:
     void* _context = nullptr;
     int _width = 0, _height = 0;
     bool _fullscreen = false;
+    std::function<bool(const SDL_Event&)> _filter;
 };
 
 }  // namespace sf
