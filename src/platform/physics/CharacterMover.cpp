@@ -1,0 +1,214 @@
+#include "platform/physics/CharacterMover.h"
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/ShapeMesh.h"
+#include "platform/reflect/ComponentRegistry.h"
+#include "platform/reflect/Reflector.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(CharacterMover);
+
+namespace {
+constexpr float kTiny = 1e-5f;
+
+// Nearest blocking hit of a capsule sweep: solid, on a layer the mover touches, not part of the
+// mover's own body, and facing the motion (a surface being left does not block).
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer, int owner)
+        : ClosestConvexResultCallback(from, to), self(self), layer(layer), owner(owner), dir((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self) return false;
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        if (owner != 0 && o->getUserIndex2() == owner) return false;
+        return Layers::Collide(layer, o->getUserIndex());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(dir) > -kTiny) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const btCollisionObject* self;
+    int layer, owner;
+    btVector3 dir;
+};
+}  // namespace
+
+struct CharacterMover::Sweep {
+    btCollisionWorld& world;
+    btCapsuleShape shape;
+    const btCollisionObject* self;
+    int layer, owner;
+
+    /// Sweeps from p along d; on a hit returns the distance travelled before it and the normal.
+    bool Cast(const glm::vec3& p, const glm::vec3& d, float& dist, glm::vec3& normal) {
+        const float len = glm::length(d);
+        if (len < kTiny) return false;
+        btTransform from(btQuaternion::getIdentity(), ToBt(p)), to(btQuaternion::getIdentity(), ToBt(p + d));
+        SweepCallback cb(from.getOrigin(), to.getOrigin(), self, layer, owner);
+        world.convexSweepTest(&shape, from, to, cb, 0.f);
+        if (!cb.hasHit()) return false;
+        dist = cb.m_closestHitFraction * len;
+        normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        return true;
+    }
+};
+
+void CharacterMover::Reflect(Reflector& r) {
+    Collider::Reflect(r);
+    r.Field("_radius", _radius);
+    r.Field("_height", _height);
+    r.Field("_stepOffset", _stepOffset);
+    r.Field("_slopeLimit", _slopeLimit);
+    r.Field("_skinWidth", _skinWidth);
+}
+
+void CharacterMover::OnEnable() {
+    Collider::OnEnable();
+    MovingChanged(gameObject());
+}
+
+void CharacterMover::OnDisable() {
+    Collider::OnDisable();
+    MovingChanged(gameObject());
+}
+
+void CharacterMover::SetRadius(float r) {
+    _radius = r;
+    ShapeChanged();
+}
+void CharacterMover::SetHeight(float h) {
+    _height = h;
+    ShapeChanged();
+}
+
+void CharacterMover::Dimensions(float& radius, float& halfSegment) const {
+    const glm::vec3 s = glm::abs(transform().LossyScale());
+    radius = std::max(1e-3f, _radius * std::max(s.x, s.z));
+    halfSegment = std::max(0.f, 0.5f * _height * s.y - radius);
+}
+
+std::unique_ptr<btCollisionShape> CharacterMover::CreateShape(const glm::vec3&) const {
+    float r, half;
+    Dimensions(r, half);
+    return std::make_unique<btCapsuleShape>(r, 2 * half);
+}
+
+void CharacterMover::AppendTriangles(std::vector<glm::vec3>& verts, std::vector<int>& indices) const {
+    float r, half;
+    Dimensions(r, half);
+    shapemesh::AppendCapsule(verts, indices, ShapePosition(), ShapeRotation(), r, half);
+}
+
+bool CharacterMover::ContainsPoint(const glm::vec3& world) const {
+    float r, half;
+    Dimensions(r, half);
+    return shapemesh::CapsuleContains(world - ShapePosition(), r, half);
+}
+
+int CharacterMover::Move(const glm::vec3& displacement) {
+    auto* sys = PhysicsSystem::Instance();
+    _flags = CollisionNone;
+    _grounded = false;
+    _velocity = glm::vec3(0.f);
+    if (!sys || !IsActiveAndEnabled()) return _flags;
+    sys->Sync();
+    const btCollisionObject* self = BulletObject();
+    float r, half;
+    Dimensions(r, half);
+    Sweep sweep{sys->World(), btCapsuleShape(r, 2 * half), self, gameObject()->Layer(), self ? self->getUserIndex2() : 0};
+
+    const glm::vec3 start = transform().Position();
+    const glm::vec3 offset = ShapePosition() - start;
+    const float skin = std::max(1e-3f, _skinWidth);
+    const float cosSlope = std::cos(glm::radians(std::clamp(_slopeLimit, 0.f, 90.f)));
+    auto walkable = [&](const glm::vec3& n) { return n.y >= cosSlope - 1e-4f; };
+    glm::vec3 p = start + offset;
+
+    // Slides along what it meets: walls turn the motion along them (staying level while walking),
+    // walkable slopes are climbed.
+    auto slide = [&](glm::vec3 disp, bool walking) {
+        for (int i = 0; i < 4; ++i) {
+            const float len = glm::length(disp);
+            if (len < kTiny) return;
+            const glm::vec3 dir = disp / len;
+            float dist;
+            glm::vec3 n;
+            if (!sweep.Cast(p, dir * (len + skin), dist, n)) {
+                p += disp;
+                return;
+            }
+            const float move = std::min(len, std::max(0.f, dist - skin));
+            p += dir * move;
+            const glm::vec3 rest = dir * (len - move);
+            if (walking && !walkable(n)) {
+                _flags |= CollisionSides;
+                n.y = 0;
+                if (glm::length(n) < kTiny) return;
+                n = glm::normalize(n);
+            } else if (!walking) {
+                _flags |= CollisionSides;
+            }
+            disp = rest - n * glm::dot(rest, n);
+        }
+    };
+
+    const glm::vec3 horizontal(displacement.x, 0, displacement.z);
+    const float dy = displacement.y;
+    float dist;
+    glm::vec3 n;
+
+    // Up by the step height first, so low steps are walked over; the down pass takes it back.
+    float raised = 0;
+    if (glm::length(horizontal) > kTiny && _stepOffset > 0) {
+        raised = _stepOffset;
+        if (sweep.Cast(p, glm::vec3(0, raised + skin, 0), dist, n)) raised = std::max(0.f, dist - skin);
+        p.y += raised;
+    }
+    slide(horizontal, true);
+    if (dy > 0) {
+        if (sweep.Cast(p, glm::vec3(0, dy + skin, 0), dist, n)) {
+            p.y += std::max(0.f, dist - skin);
+            _flags |= CollisionAbove;
+        } else {
+            p.y += dy;
+        }
+    }
+    // Down: the step height back plus any fall asked for, probing a little further so that
+    // standing still on the ground reads as grounded.
+    const float down = raised + std::max(0.f, -dy);
+    if (sweep.Cast(p, glm::vec3(0, -(down + 2 * skin), 0), dist, n)) {
+        const float move = std::min(down, std::max(0.f, dist - skin));
+        p.y -= move;
+        if (walkable(n)) {
+            if (dist - skin <= down + skin) {
+                _flags |= CollisionBelow;
+                _grounded = true;
+            }
+        } else {
+            // Too steep to stand on: the rest of the fall slides down along it.
+            slide(glm::vec3(0, -(down - move), 0) - n * glm::dot(glm::vec3(0, -(down - move), 0), n), false);
+        }
+    } else {
+        p.y -= down;
+    }
+
+    const glm::vec3 end = p - offset;
+    transform().SetPosition(end);
+    const float dt = Time::DeltaTime();
+    _velocity = dt > 0 ? (end - start) / dt : glm::vec3(0.f);
+    return _flags;
+}
+
+}  // namespace sf

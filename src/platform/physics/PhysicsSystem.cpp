@@ -1,0 +1,612 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/content/ContentLoader.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/MovingBody.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/scene/GameObject.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace sf {
+
+SF_REGISTER_SYSTEM(PhysicsSystem);
+
+namespace {
+PhysicsSystem* g_physics = nullptr;
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Which pairs Bullet looks at: the layer matrix, never two parts of one moving body, never two
+// pieces of scenery, and solid contacts only where a dynamic body is involved.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const bool movingA = !a->isStaticObject(), movingB = !b->isStaticObject();
+        if (!movingA && !movingB) return false;
+        const bool triggers = IsTriggerObject(a) || IsTriggerObject(b);
+        if (!triggers && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+        return Layers::Collide(a->getUserIndex(), b->getUserIndex());
+    }
+};
+
+// The moving body an object belongs to (its nearest ancestor, itself included, with a
+// Rigidbody, CharacterMover or NavAgent), as a key for "same body"; 0 for scenery.
+int OwnerKey(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->Parent())
+        for (auto& c : g->Components())
+            if (dynamic_cast<const MovingBody*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+                return int(g->InstanceId() & 0x7fffffff);
+    return 0;
+}
+
+int Depth(const GameObject* go) {
+    int d = 0;
+    for (const GameObject* g = go->Parent(); g; g = g->Parent()) ++d;
+    return d;
+}
+
+bool MarkedForDestruction(const Component* c) {
+    if (c->IsDestroyRequested()) return true;
+    for (const GameObject* g = c->gameObject(); g; g = g->Parent())
+        if (g->IsDestroyRequested()) return true;
+    return false;
+}
+
+glm::mat4 PoseOf(const GameObject* go) { return go->transform().LocalToWorld(); }
+
+btTransform BodyPose(const GameObject* go) { return ToBt(go->transform().Rotation(), go->transform().Position()); }
+
+btTransform ShapePose(const Collider* c) { return ToBt(c->ShapeRotation(), c->ShapePosition()); }
+
+template <class T> void EraseValue(std::vector<T*>& v, T* x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
+}  // namespace
+
+void MovingBody::MovingChanged(GameObject* go) {
+    if (auto* sys = PhysicsSystem::Instance()) sys->MarkSubtreeDirty(go);
+}
+
+// ---- RaycastHit -------------------------------------------------------------------
+
+GameObject* RaycastHit::gameObject() const { return _collider ? _collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return _collider ? &_collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return _collider ? _collider->AttachedRigidbody() : nullptr; }
+
+// ---- lifetime -----------------------------------------------------------------------
+
+struct PhysicsSystem::Pair {
+    Ref<Collider> a, b;
+    uint64_t seen = 0;  // the last step the two overlapped
+    bool entered = false;
+};
+
+PhysicsSystem::PhysicsSystem()
+    : _showColliders(DebugDraw::Switch("phys_showColliders", "draw every collider (solid white, triggers green)")) {
+    g_physics = this;
+    Layers::Load();
+    ContentLoader::SetLayerResolver([](const std::string& name) { return Layers::NameToLayer(name); });
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _filter = std::make_unique<LayerFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Components normally leave before the system goes; whatever is left is taken out of Bullet
+    // here so that neither outlives the other.
+    for (Joint* j : std::vector<Joint*>(_joints)) Unregister(j);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(_bodies)) Unregister(rb);
+    for (Collider* c : std::vector<Collider*>(_colliders)) Unregister(c);
+    _world.reset();
+    if (g_physics == this) g_physics = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Instance() { return g_physics; }
+
+// ---- registration -------------------------------------------------------------------
+
+void PhysicsSystem::Register(Collider* c) {
+    if (c->_registered) return;
+    c->_registered = true;
+    _colliders.push_back(c);
+    MarkDirty(c->gameObject());
+}
+
+void PhysicsSystem::Unregister(Collider* c) {
+    if (!c->_registered) return;
+    c->_registered = false;
+    EraseValue(_colliders, c);
+    DropPairsOf(c);
+    DestroyColliderObject(c);
+    if (c->_inBody) {
+        // The body's compound holds this shape: take the body out now, rebuild it later.
+        Rigidbody* rb = c->_inBody;
+        DestroyBody(rb);
+        MarkDirty(rb->gameObject());
+    }
+    if (c->gameObject()) MarkDirty(c->gameObject());
+}
+
+void PhysicsSystem::Register(Rigidbody* rb) {
+    if (rb->_registered) return;
+    rb->_registered = true;
+    _bodies.push_back(rb);
+    _bodiesSorted = false;
+    MarkSubtreeDirty(rb->gameObject());
+}
+
+void PhysicsSystem::Unregister(Rigidbody* rb) {
+    if (!rb->_registered) return;
+    rb->_registered = false;
+    EraseValue(_bodies, rb);
+    DestroyBody(rb);
+    if (rb->gameObject()) MarkSubtreeDirty(rb->gameObject());
+}
+
+void PhysicsSystem::Register(Joint* j) {
+    if (j->_registered) return;
+    j->_registered = true;
+    _joints.push_back(j);
+}
+
+void PhysicsSystem::Unregister(Joint* j) {
+    if (!j->_registered) return;
+    j->_registered = false;
+    EraseValue(_joints, j);
+    if (j->_constraint) _world->removeConstraint(j->_constraint.get());
+    j->_constraint.reset();
+    j->_builtA = j->_builtB = nullptr;
+}
+
+void PhysicsSystem::MarkDirty(GameObject* go) {
+    if (go) _dirty.emplace_back(go);
+}
+
+void PhysicsSystem::MarkSubtreeDirty(GameObject* go) {
+    if (!go) return;
+    MarkDirty(go);
+    for (auto& ch : go->Children()) MarkSubtreeDirty(ch.get());
+}
+
+// ---- building Bullet objects -----------------------------------------------------------
+
+void PhysicsSystem::RebuildObject(GameObject* go) {
+    Rigidbody* rb = go->GetComponent<Rigidbody>();
+    if (rb && !rb->_registered) rb = nullptr;
+    if (rb) DestroyBody(rb);
+    std::vector<Collider*> colliders;
+    for (Collider* c : go->GetComponents<Collider>())
+        if (c->_registered) {
+            DestroyColliderObject(c);
+            colliders.push_back(c);
+        }
+    const int owner = OwnerKey(go);
+    if (rb) BuildBody(rb, owner);
+    for (Collider* c : colliders)
+        if (!c->_inBody) BuildCollider(c, owner != 0, owner);
+}
+
+void PhysicsSystem::BuildCollider(Collider* c, bool moving, int owner) {
+    const glm::vec3 scale = c->transform().LossyScale();
+    c->_shape = c->CreateShape(scale);
+    c->_object = std::make_unique<btCollisionObject>();
+    c->_link = std::make_unique<PhysicsLink>(PhysicsLink{c, nullptr});
+    auto* o = c->_object.get();
+    o->setCollisionShape(c->_shape.get());
+    o->setUserPointer(c->_link.get());
+    o->setUserIndex(c->gameObject()->Layer());
+    o->setUserIndex2(owner);
+    int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    // Triggers and kinematic followers stay awake, so sleeping bodies inside a trigger still count.
+    if (moving || c->IsTrigger()) o->setActivationState(DISABLE_DEACTIVATION);
+    o->setWorldTransform(ShapePose(c));
+    o->setInterpolationWorldTransform(o->getWorldTransform());
+    c->_syncedPose = PoseOf(c->gameObject());
+    _world->addCollisionObject(o, -1, -1);
+}
+
+void PhysicsSystem::DestroyColliderObject(Collider* c) {
+    if (c->_object) {
+        _world->removeCollisionObject(c->_object.get());
+        c->_object.reset();
+    }
+    c->_shape.reset();
+    c->_link.reset();
+}
+
+void PhysicsSystem::BuildBody(Rigidbody* rb, int owner) {
+    GameObject* go = rb->gameObject();
+    const btTransform pose = BodyPose(go);
+    const btTransform inv = pose.inverse();
+    rb->_compound = std::make_unique<btCompoundShape>();
+    rb->_colliders.clear();
+    rb->_childShapes.clear();
+    bool anySolid = false;
+    for (Collider* c : go->GetComponents<Collider>()) {
+        // Trigger colliders of a body get their own objects, so the body keeps its contacts.
+        if (!c->_registered || c->IsTrigger()) continue;
+        rb->_childShapes.push_back(c->CreateShape(c->transform().LossyScale()));
+        rb->_compound->addChildShape(inv * ShapePose(c), rb->_childShapes.back().get());
+        rb->_colliders.push_back(c);
+        c->_inBody = rb;
+        anySolid = true;
+    }
+    const float mass = rb->_isKinematic ? 0.f : std::max(rb->_mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) {
+        if (anySolid) rb->_compound->calculateLocalInertia(mass, inertia);
+        if (inertia.length2() <= 0) inertia = btVector3(mass, mass, mass) * 0.1f;
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb->_compound.get(), inertia);
+    info.m_startWorldTransform = pose;
+    info.m_linearDamping = std::clamp(rb->_drag * 0.02f, 0.f, 1.f);
+    info.m_angularDamping = std::clamp(rb->_angularDrag * 0.02f, 0.f, 1.f);
+    rb->_body = std::make_unique<btRigidBody>(info);
+    rb->_link = std::make_unique<PhysicsLink>(PhysicsLink{nullptr, rb});
+    auto* b = rb->_body.get();
+    b->setUserPointer(rb->_link.get());
+    b->setUserIndex(go->Layer());
+    b->setUserIndex2(owner);
+    if (rb->_isKinematic) {
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!anySolid) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    _world->addRigidBody(b, -1, -1);
+    if (!rb->_useGravity) b->setGravity(btVector3(0, 0, 0));
+    if (rb->_velocitySet) b->setLinearVelocity(ToBt(rb->_setVelocity));
+    if (rb->_angularSet) b->setAngularVelocity(ToBt(rb->_setAngular));
+    rb->_velocitySet = rb->_angularSet = false;
+    rb->_syncedPose = PoseOf(go);
+}
+
+void PhysicsSystem::DestroyBody(Rigidbody* rb) {
+    if (!rb->_body) return;
+    // Keep the motion across a rebuild (a collider added or removed at run time).
+    rb->_setVelocity = ToGlm(rb->_body->getLinearVelocity());
+    rb->_setAngular = ToGlm(rb->_body->getAngularVelocity());
+    rb->_velocitySet = rb->_angularSet = true;
+    DropJointsOf(rb);
+    _world->removeRigidBody(rb->_body.get());
+    for (Collider* c : rb->_colliders)
+        if (c->_inBody == rb) c->_inBody = nullptr;
+    rb->_colliders.clear();
+    rb->_body.reset();
+    rb->_compound.reset();
+    rb->_childShapes.clear();
+    rb->_link.reset();
+}
+
+void PhysicsSystem::DropJointsOf(Rigidbody* rb) {
+    for (Joint* j : _joints)
+        if (j->_constraint && (j->_builtA == rb->_body.get() || j->_builtB == rb->_body.get())) {
+            _world->removeConstraint(j->_constraint.get());
+            j->_constraint.reset();
+            j->_builtA = j->_builtB = nullptr;
+        }
+}
+
+void PhysicsSystem::BuildJoints() {
+    for (Joint* j : _joints) {
+        if (j->_constraint) continue;
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        if (!a || !a->_body) continue;
+        Rigidbody* b = j->_connectedBody.Get();
+        if (b && (!b->_registered || !b->_body)) continue;
+        const btTransform poseA = a->_body->getWorldTransform();
+        const glm::vec3 anchorWorld = j->transform().TransformPoint(j->_anchor);
+        const glm::vec3 axisWorld = j->transform().TransformDirection(glm::normalize(j->Axis()));
+        const glm::quat frameRot = glm::rotation(glm::vec3(1, 0, 0), axisWorld);
+        const btTransform frameWorld = ToBt(frameRot, anchorWorld);
+        const btTransform frameA = poseA.inverse() * frameWorld;
+        const btTransform frameB = b ? b->_body->getWorldTransform().inverse() * frameWorld : frameWorld;
+        j->_constraint = j->Create(*a->_body, b ? b->_body.get() : nullptr, frameA, frameB);
+        j->_builtA = a->_body.get();
+        j->_builtB = b ? b->_body.get() : nullptr;
+        _world->addConstraint(j->_constraint.get(), !j->_enableCollision);
+    }
+}
+
+// ---- keeping Bullet in step with the scene -----------------------------------------------
+
+void PhysicsSystem::Sync() {
+    if (!_dirty.empty()) {
+        std::set<uint64_t> done;
+        auto dirty = std::move(_dirty);
+        _dirty.clear();
+        for (auto& ref : dirty) {
+            GameObject* go = ref.Get();
+            if (!go || !done.insert(go->InstanceId()).second) continue;
+            RebuildObject(go);
+        }
+    }
+    SyncPoses();
+    BuildJoints();
+}
+
+void PhysicsSystem::SyncPoses() {
+    // A changed layer drops the object's pairs, so the filter decides them afresh.
+    auto syncLayer = [this](btCollisionObject* o, int layer) {
+        if (o->getUserIndex() == layer) return;
+        o->setUserIndex(layer);
+        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), _dispatcher.get());
+    };
+    auto place = [this](btCollisionObject* o, const btTransform& t) {
+        o->setWorldTransform(t);
+        o->setInterpolationWorldTransform(t);
+        _world->updateSingleAabb(o);
+    };
+    for (Collider* c : _colliders) {
+        if (!c->_object) continue;
+        GameObject* go = c->gameObject();
+        auto* o = c->_object.get();
+        syncLayer(o, go->Layer());
+        const glm::mat4& m = go->transform().LocalToWorld();
+        if (m == c->_syncedPose) continue;
+        // A change of scale needs a new shape; a move only a new pose.
+        glm::vec3 oldScale(glm::length(glm::vec3(c->_syncedPose[0])), glm::length(glm::vec3(c->_syncedPose[1])),
+                           glm::length(glm::vec3(c->_syncedPose[2])));
+        glm::vec3 newScale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+        if (glm::any(glm::greaterThan(glm::abs(oldScale - newScale), glm::vec3(1e-5f)))) {
+            _world->removeCollisionObject(o);
+            c->_shape = c->CreateShape(c->transform().LossyScale());
+            o->setCollisionShape(c->_shape.get());
+            _world->addCollisionObject(o, -1, -1);
+        }
+        place(o, ShapePose(c));
+        c->_syncedPose = m;
+    }
+    for (Rigidbody* rb : _bodies) {
+        if (!rb->_body) continue;
+        GameObject* go = rb->gameObject();
+        auto* b = rb->_body.get();
+        syncLayer(b, go->Layer());
+        const glm::mat4& m = go->transform().LocalToWorld();
+        if (m == rb->_syncedPose) continue;
+        // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
+        place(b, BodyPose(go));
+        if (!rb->_isKinematic) b->activate(true);
+        rb->_syncedPose = m;
+    }
+}
+
+void PhysicsSystem::ApplyPending() {
+    for (Rigidbody* rb : _bodies) {
+        auto* b = rb->_body.get();
+        if (!b || rb->_isKinematic) continue;
+        bool wake = false;
+        if (rb->_pendingForce != glm::vec3(0.f)) {
+            b->applyCentralForce(ToBt(rb->_pendingForce));
+            wake = true;
+        }
+        if (rb->_pendingTorque != glm::vec3(0.f)) {
+            b->applyTorque(ToBt(rb->_pendingTorque));
+            wake = true;
+        }
+        if (wake) b->activate(true);
+        rb->_pendingForce = rb->_pendingTorque = glm::vec3(0.f);
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    if (!_bodiesSorted) {
+        std::stable_sort(_bodies.begin(), _bodies.end(),
+                         [](Rigidbody* a, Rigidbody* b) { return Depth(a->gameObject()) < Depth(b->gameObject()); });
+        _bodiesSorted = true;
+    }
+    for (Rigidbody* rb : _bodies) {
+        auto* b = rb->_body.get();
+        if (!b || rb->_isKinematic || !b->isActive()) continue;
+        const btTransform& t = b->getWorldTransform();
+        Transform& tr = rb->transform();
+        tr.SetPosition(ToGlm(t.getOrigin()));
+        tr.SetRotation(ToGlm(t.getRotation()));
+    }
+    // Poses are recorded after all writes: moving a parent moves its children's matrices too.
+    for (Rigidbody* rb : _bodies)
+        if (rb->_body) rb->_syncedPose = PoseOf(rb->gameObject());
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    Sync();
+    ApplyPending();
+    _world->stepSimulation(dt, 0);
+    ++_steps;
+    WriteBack();
+    UpdateTriggers();
+}
+
+// ---- triggers -----------------------------------------------------------------------------
+
+Collider* PhysicsSystem::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    auto* link = static_cast<const PhysicsLink*>(obj->getUserPointer());
+    if (!link) return nullptr;
+    if (link->collider) return link->collider;
+    if (!link->body || link->body->_colliders.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= int(link->body->_colliders.size())) childIndex = 0;
+    return link->body->_colliders[childIndex];
+}
+
+void PhysicsSystem::UpdateTriggers() {
+    const int n = _dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!IsTriggerObject(a) && !IsTriggerObject(b)) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            Collider* ca = ColliderOf(a, pt.m_index0);
+            Collider* cb = ColliderOf(b, pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            if (ca->InstanceId() > cb->InstanceId()) std::swap(ca, cb);
+            auto& slot = _pairs[{ca->InstanceId(), cb->InstanceId()}];
+            if (!slot) slot = std::make_unique<Pair>(Pair{ca, cb, 0, false});
+            slot->seen = _steps;
+        }
+    }
+
+    // Notifications may disable, deactivate or destroy things; each call checks again.
+    auto gone = [](Collider* c) { return !c || !c->IsActiveAndEnabled() || MarkedForDestruction(c); };
+    auto notify = [&](Collider* self, Collider* other, int what) {
+        std::vector<Component*> targets;
+        for (auto& comp : self->gameObject()->Components()) targets.push_back(comp.get());
+        for (Component* t : targets) {
+            if (gone(self) || gone(other)) return;
+            if (t->IsDestroyRequested()) continue;
+            if (what == 0) t->OnTriggerEnter(*other);
+            else if (what == 1) t->OnTriggerStay(*other);
+            else t->OnTriggerExit(*other);
+        }
+    };
+    // 0 enter, 1 stay, 2 exit; decided for every pair before any handler runs.
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, int>> events;
+    for (auto& [key, p] : _pairs) events.push_back({key, p->seen != _steps ? 2 : p->entered ? 1 : 0});
+    for (auto& [key, what] : events) {
+        auto it = _pairs.find(key);
+        if (it == _pairs.end()) continue;
+        Pair& p = *it->second;
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (gone(a) || gone(b)) {
+            _pairs.erase(it);
+            continue;
+        }
+        p.entered = true;
+        // The pair's record goes before the exit handlers run; they may start a new overlap.
+        if (what == 2) _pairs.erase(it);
+        notify(a, b, what);
+        notify(b, a, what);
+    }
+}
+
+void PhysicsSystem::DropPairsOf(Collider* c) {
+    const uint64_t id = c->InstanceId();
+    for (auto it = _pairs.begin(); it != _pairs.end();)
+        if (it->first.first == id || it->first.second == id) it = _pairs.erase(it);
+        else ++it;
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+namespace {
+struct NearestRay : btCollisionWorld::RayResultCallback {
+    NearestRay(const btVector3& from, const btVector3& to, uint32_t mask) : from(from), to(to), mask(mask) {
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (IsTriggerObject(o)) return false;
+        const int layer = o->getUserIndex();
+        return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = -1;
+        if (r.m_localShapeInfo && r.m_collisionObject->getCollisionShape()->isCompound())
+            child = r.m_localShapeInfo->m_triangleIndex;
+        Collider* c = PhysicsSystem::ColliderOf(r.m_collisionObject, child);
+        if (!c || c->IsTrigger()) return m_closestHitFraction;
+        // A ray that starts inside a collider passes out of it unseen.
+        if (c->ContainsPoint(ToGlm(from))) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+    btVector3 from, to;
+    uint32_t mask;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+}  // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                            uint32_t layerMask) {
+    hit = RaycastHit();
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+    // "Unlimited" rays still need an end point; far beyond any map.
+    const float dist = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    const glm::vec3 dir = direction / len;
+    Sync();
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    NearestRay cb(from, to, layerMask);
+    _world->rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    hit._collider = cb.collider;
+    hit.Distance = cb.m_closestHitFraction * dist;
+    hit.Point = origin + dir * hit.Distance;
+    glm::vec3 n = ToGlm(cb.normal);
+    hit.Normal = glm::length(n) > 0 ? glm::normalize(n) : -dir;
+    return true;
+}
+
+glm::vec3 PhysicsSystem::Gravity() const { return ToGlm(_world->getGravity()); }
+
+void PhysicsSystem::SetGravity(const glm::vec3& g) {
+    _world->setGravity(ToBt(g));
+    // Bodies take the world's gravity when added; those that use gravity follow the change.
+    for (Rigidbody* rb : _bodies)
+        if (rb->_body && rb->_useGravity) {
+            rb->_body->setGravity(ToBt(g));
+            rb->_body->activate(true);
+        }
+}
+
+// ---- debug view ------------------------------------------------------------------------
+
+void PhysicsSystem::EndFrame() {
+    if (_showColliders) DrawColliders();
+}
+
+void PhysicsSystem::DrawColliders() {
+    std::vector<glm::vec3> verts;
+    std::vector<int> idx;
+    for (Collider* c : _colliders) {
+        const Color color = c->IsTrigger() ? Color{0.2f, 1.f, 0.3f, 1.f} : Color{1.f, 1.f, 1.f, 1.f};
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            DebugDraw::AddBox(box->ShapePosition(), box->WorldHalfExtents(), box->ShapeRotation(), color);
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+            DebugDraw::AddSphere(sphere->ShapePosition(), sphere->WorldRadius(), color);
+        } else {
+            verts.clear();
+            idx.clear();
+            c->AppendTriangles(verts, idx);
+            for (size_t i = 0; i + 2 < idx.size(); i += 3)
+                DebugDraw::AddPolygon({verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]}, color);
+        }
+    }
+}
+
+}  // namespace sf

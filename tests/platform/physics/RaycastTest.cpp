@@ -1,0 +1,147 @@
+#include "PhysicsScene.h"
+#include "TestEngine.h"
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using sftest::MakeBox;
+
+class Raycast : public sftest::EngineTest {};
+
+TEST_F(Raycast, ReturnsTheNearestOfSeveralColliders) {
+    // Created far to near, so creation order cannot stand in for distance.
+    MakeBox("Far", {0, 0, 30}, {2, 2, 2});
+    auto* mid = sf::SceneManager::CreateGameObject("Mid");
+    mid->transform().SetPosition({0, 0, 20});
+    mid->AddComponent<sf::SphereCollider>()->SetRadius(1);
+    auto* near = MakeBox("Near", {0, 0, 10}, {2, 2, 2});
+    MakeBox("Aside", {5, 0, 5}, {2, 2, 2});
+
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.collider(), near);
+    EXPECT_EQ(hit.gameObject(), near->gameObject());
+    EXPECT_NEAR(hit.Distance, 9.f, 1e-3f);
+    EXPECT_NEAR(hit.Point.z, 9.f, 1e-3f);
+    EXPECT_NEAR(hit.Normal.z, -1.f, 1e-3f);
+
+    // Beyond the nearest box's reach the ray stops short; the maximum distance counts.
+    EXPECT_FALSE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 8.5f, hit));
+    // The sphere is found once the box has moved away: queries see moves made this frame.
+    near->transform().SetPosition({0, 10, 10});
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.gameObject(), mid);
+    EXPECT_NEAR(hit.Distance, 19.f, 1e-2f);
+}
+
+TEST_F(Raycast, LayerMaskSelectsWhatIsHit) {
+    const int ignoreRaycast = sf::Layers::NameToLayer("Ignore Raycast");
+    ASSERT_EQ(ignoreRaycast, 2);
+    auto* onIgnore = MakeBox("OnIgnore", {0, 0, 5}, {2, 2, 2}, ignoreRaycast);
+    auto* onNine = MakeBox("OnNine", {0, 0, 10}, {2, 2, 2}, 9);
+    auto* onDefault = MakeBox("OnDefault", {0, 0, 15}, {2, 2, 2}, 0);
+
+    struct Case {
+        const char* what;
+        uint32_t mask;
+        sf::Collider* expected;
+    } cases[] = {
+        {"default mask skips Ignore Raycast", sf::Physics::DefaultRaycastLayers, onNine},
+        {"all layers", sf::Layers::AllLayers, onIgnore},
+        {"only Default", 1u << 0, onDefault},
+        {"only layer 9", 1u << 9, onNine},
+        {"empty mask", 0u, nullptr},
+    };
+    for (auto& c : cases) {
+        sf::RaycastHit hit;
+        bool got = sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit, c.mask);
+        EXPECT_EQ(got, c.expected != nullptr) << c.what;
+        EXPECT_EQ(hit.collider(), c.expected) << c.what;
+    }
+    // A layer change at run time is seen by the next query.
+    onNine->gameObject()->SetLayer(ignoreRaycast);
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.collider(), onDefault);
+}
+
+TEST_F(Raycast, StartingInsideAColliderDoesNotHitIt) {
+    // One of each shape around the origin, and a wall beyond them.
+    auto* boxGo = MakeBox("Box", {0, 0, 0}, {2, 2, 2})->gameObject();
+    auto* sphere = sf::SceneManager::CreateGameObject("Sphere");
+    sphere->AddComponent<sf::SphereCollider>()->SetRadius(1.5f);
+    auto* capsule = sf::SceneManager::CreateGameObject("Capsule");
+    capsule->AddComponent<sf::CapsuleCollider>();
+    auto* body = sf::SceneManager::CreateGameObject("Body");
+    body->AddComponent<sf::SphereCollider>()->SetRadius(0.8f);
+    body->AddComponent<sf::Rigidbody>()->SetKinematic(true);
+    auto* wall = MakeBox("Wall", {0, 0, 10}, {4, 4, 1});
+
+    for (glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(0.1f, 0.05f, 1)}) {
+        sf::RaycastHit hit;
+        ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, dir, 100.f, hit));
+        EXPECT_EQ(hit.collider(), wall);
+    }
+    // From outside, the same colliders are hit.
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.gameObject(), sphere);
+    EXPECT_NEAR(hit.Distance, 3.5f, 1e-2f);
+    (void)boxGo;
+    (void)capsule;
+}
+
+TEST_F(Raycast, TriggersAreNeverHit) {
+    MakeBox("Zone", {0, 0, 5}, {4, 4, 4}, 0, true);
+    auto* wall = MakeBox("Wall", {0, 0, 10}, {4, 4, 1});
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit, sf::Layers::AllLayers));
+    EXPECT_EQ(hit.collider(), wall);
+}
+
+TEST_F(Raycast, MeshHitsFrontFacesAndIgnoresBackFaces) {
+    // A floor quad facing up.
+    auto* floor = sf::SceneManager::CreateGameObject("Floor");
+    floor->AddComponent<sf::MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({1, 3, 1}, {0, -1, 0}, 10.f, hit));
+    EXPECT_NEAR(hit.Distance, 3.f, 1e-3f);
+    EXPECT_NEAR(hit.Normal.y, 1.f, 1e-3f);
+    EXPECT_FALSE(sf::Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10.f, hit));
+}
+
+TEST_F(Raycast, DisabledOrDestroyedCollidersLeaveTheWorld) {
+    auto* a = MakeBox("A", {0, 0, 5}, {2, 2, 2});
+    auto* b = MakeBox("B", {0, 0, 10}, {2, 2, 2});
+    auto* c = MakeBox("C", {0, 0, 15}, {2, 2, 2});
+    a->SetEnabled(false);
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.collider(), b);
+    b->gameObject()->SetActive(false);
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.collider(), c);
+    sf::SceneManager::Destroy(c->gameObject());
+    Frames(1);
+    EXPECT_FALSE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    a->SetEnabled(true);
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.collider(), a);
+}
+
+TEST_F(Raycast, FollowsScaleAndRotation) {
+    auto* box = MakeBox("Box", {0, 0, 10}, {1, 1, 1});
+    box->transform().SetLocalScale({1, 1, 4});  // now 4 m deep: front face at z = 8
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 8.f, 1e-2f);
+    box->transform().SetEulerAngles({0, 90, 0});  // the long side now runs along x
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 9.5f, 1e-2f);
+}
+
+}  // namespace
