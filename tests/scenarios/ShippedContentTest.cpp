@@ -76,3 +76,33 @@ TEST(ShippedAssets, EveryTemplateBuildsAndEverySceneLoads) {
 }
 
 }  // namespace
+
+#include "platform/physics/Physics.h"
+
+namespace {
+
+// The arena is solid where it looks solid: the ground under the plaza, the perimeter walls and
+// the houses stop rays.
+TEST(ShippedAssets, TheArenaIsSolidWhereItLooksSolid) {
+    sf::Log::SetStderr(false);
+    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+    sf::Resources::ClearCache();
+    sf::SceneIndex::Clear();
+    {
+        sf::Engine engine;
+        sf::SceneManager::LoadSceneNow("ArenaView");
+        engine.Step(1.f / 60.f);
+        sf::RaycastHit hit;
+        ASSERT_TRUE(sf::Physics::Raycast({0, 20, -30}, {0, -1, 0}, 100.f, hit));
+        EXPECT_NEAR(hit.Point.y, 0.f, 0.05f) << "the ground";
+        ASSERT_TRUE(sf::Physics::Raycast({0, 2, 0}, {0, 0, 1}, 400.f, hit));
+        EXPECT_LT(hit.Point.z, 206.f) << "something stops a ray before it leaves the arena northwards";
+        ASSERT_TRUE(sf::Physics::Raycast({0, 2, 190}, {0, 0, 1}, 400.f, hit));
+        EXPECT_NEAR(hit.Point.z, 204.f, 0.1f) << "the north wall's inner face";
+    }
+    sf::Resources::ClearCache();
+    sf::SceneIndex::Clear();
+    sf::Assets::SetRoot("");
+}
+
+}  // namespace
