@@ -14,12 +14,20 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace sf {
 
 class Canvas : public Component {
     SF_COMPONENT(Canvas)
 public:
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The enabled canvases on active objects that no other canvas contains, back to front
+    /// (by sorting order, then by creation).
+    static std::vector<Canvas*> ScreenCanvases();
 
     /// Screen pixels per canvas unit, > 0.
     float ScaleFactor() const;

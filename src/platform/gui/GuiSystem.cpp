@@ -11,7 +11,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/reflect/ComponentRegistry.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -22,19 +22,53 @@ SF_REGISTER_SYSTEM(GuiSystem);
 
 namespace {
 
-void Visit(GameObject* go, const Rect& parentRect, float scale, float alpha, bool interactable, bool blocks,
-           const std::function<void(const GuiSystem::Element&)>& visit) {
-    if (!go->ActiveInHierarchy()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && !c->Enabled()) return;  // a switched-off canvas hides its subtree
-    Rect rect = parentRect;
-    if (auto* rt = go->GetComponent<RectTransform>()) rect = rt->LayoutIn(parentRect);
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-        alpha *= std::clamp(g->Alpha(), 0.f, 1.f);
-        interactable = interactable && g->Interactable();
-        blocks = blocks && g->BlocksRaycasts();
+// The user-interface components of one object, found in one pass by type identity (the
+// walk below visits every element for every pointer event, so it avoids repeated casts).
+struct Parts {
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Canvas* canvas = nullptr;
+    Graphic* graphic = nullptr;
+};
+
+Parts PartsOf(const GameObject& go) {
+    static const ComponentTypeInfo* rectInfo = &ComponentRegistry::InfoFor<RectTransform>();
+    static const ComponentTypeInfo* groupInfo = &ComponentRegistry::InfoFor<CanvasGroup>();
+    static const ComponentTypeInfo* canvasInfo = &ComponentRegistry::InfoFor<Canvas>();
+    Parts p;
+    for (auto& c : go.Components()) {
+        if (c->IsDestroyRequested()) continue;
+        const ComponentTypeInfo* info = c->TypeInfo();
+        if (info == rectInfo) p.rect = static_cast<RectTransform*>(c.get());
+        else if (info == groupInfo) p.group = static_cast<CanvasGroup*>(c.get());
+        else if (info == canvasInfo) p.canvas = static_cast<Canvas*>(c.get());
+        else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c.get());
     }
-    visit(GuiSystem::Element{go, rect.Scaled(scale), alpha, interactable, blocks});
-    for (auto& child : go->Children()) Visit(child.get(), rect, scale, alpha, interactable, blocks, visit);
+    return p;
+}
+
+// Visits the subtree back to front; visit returns false to skip an element's children.
+template <class F>
+void Walk(GameObject* go, const Rect& parentRect, float scale, float alpha, bool interactable, bool blocks, bool isRoot,
+          F& visit) {
+    if (!go->ActiveInHierarchy()) return;
+    Parts parts = PartsOf(*go);
+    if (parts.canvas && !parts.canvas->Enabled()) return;  // a switched-off canvas hides its subtree
+    Rect rect = parentRect;
+    // The root canvas covers the screen, whatever its own RectTransform says.
+    if (parts.rect && !isRoot) rect = parts.rect->LayoutIn(parentRect);
+    if (parts.group && parts.group->Enabled()) {
+        alpha *= std::clamp(parts.group->Alpha(), 0.f, 1.f);
+        interactable = interactable && parts.group->Interactable();
+        blocks = blocks && parts.group->BlocksRaycasts();
+    }
+    if (!visit(GuiSystem::Element{go, rect.Scaled(scale), alpha, interactable, blocks}, parts.graphic)) return;
+    for (auto& child : go->Children()) Walk(child.get(), rect, scale, alpha, interactable, blocks, false, visit);
+}
+
+template <class F> void WalkScreen(F&& visit) {
+    for (Canvas* c : Canvas::ScreenCanvases())
+        Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
 }
 
 PointerReceiver* AsReceiver(Component* c, bool drag) {
@@ -99,35 +133,18 @@ GuiSystem* GuiSystem::Get() {
 }
 
 void GuiSystem::ForEachElement(const std::function<void(const Element&)>& visit) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : SceneManager::FindObjectsOfType<Canvas>()) {
-        GameObject* parent = c->gameObject()->Parent();
-        if (c->Enabled() && !(parent && parent->GetComponentInParent<Canvas>())) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    for (Canvas* c : roots) {
-        // The canvas object itself covers the screen, whatever its own RectTransform says.
-        Rect screen{glm::vec2(0.f), c->Size()};
-        GameObject* go = c->gameObject();
-        float scale = c->ScaleFactor();
-        float alpha = 1.f;
-        bool interactable = true, blocks = true;
-        if (auto* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-            alpha = std::clamp(g->Alpha(), 0.f, 1.f);
-            interactable = g->Interactable();
-            blocks = g->BlocksRaycasts();
-        }
-        visit(Element{go, screen.Scaled(scale), alpha, interactable, blocks});
-        for (auto& child : go->Children()) Visit(child.get(), screen, scale, alpha, interactable, blocks, visit);
-    }
+    WalkScreen([&](const Element& e, Graphic*) {
+        visit(e);
+        return true;
+    });
 }
 
 GameObject* GuiSystem::Raycast(glm::vec2 p) {
     GameObject* hit = nullptr;
-    ForEachElement([&](const Element& e) {
-        if (!e.blocksRaycasts || !e.screenRect.Contains(p)) return;
-        auto* g = e.object->GetComponent<Graphic>();
-        if (g && g->Enabled() && g->RaycastTarget()) hit = e.object;  // later is on top
+    WalkScreen([&](const Element& e, Graphic* g) {
+        if (!e.blocksRaycasts) return false;  // nothing below can be hit either
+        if (g && g->Enabled() && g->RaycastTarget() && e.screenRect.Contains(p)) hit = e.object;  // later is on top
+        return true;
     });
     return hit;
 }

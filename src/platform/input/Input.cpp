@@ -81,6 +81,23 @@ struct State {
 };
 State g;
 
+constexpr size_t kMaxDeferred = 64;
+
+bool IsEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+// A finger tapping faster than the frames can show piles up waiting events; past a bound they
+// are dropped, but never so that the finger is left down: an end takes back a waiting begin.
+// Returns true (something was dropped).
+bool DropKeepingTheEnd(const QueuedEvent& e) {
+    auto last = std::find_if(g.deferred.rbegin(), g.deferred.rend(), [&](const QueuedEvent& d) { return d.id == e.id; });
+    bool lastIsEnd = last != g.deferred.rend() && IsEnd(last->phase);
+    if (IsEnd(e.phase) && last != g.deferred.rend() && last->phase == TouchPhase::Began)
+        g.deferred.erase(std::next(last).base());
+    else if (IsEnd(e.phase) && !lastIsEnd)
+        g.deferred.push_back(e);
+    return true;
+}
+
 bool Finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 void PressMouse(int b) {
@@ -266,6 +283,7 @@ void Input::BeginFrame() {
     g.deferred.clear();
     g.queue.clear();
     std::set<int> waiting;  // fingers whose events keep their order into the next frame
+    bool dropped = false;
     for (auto& e : events) {
         switch (e.kind) {
             case QueuedEvent::Key: ApplyKey(e.name, e.down); break;
@@ -274,7 +292,8 @@ void Input::BeginFrame() {
             case QueuedEvent::TouchEvent:
                 if (waiting.count(e.id) || !ApplyTouch(e)) {
                     waiting.insert(e.id);
-                    g.deferred.push_back(e);
+                    if (g.deferred.size() < kMaxDeferred) g.deferred.push_back(e);
+                    else dropped |= DropKeepingTheEnd(e);
                 }
                 break;
             case QueuedEvent::Button:
@@ -284,6 +303,7 @@ void Input::BeginFrame() {
             case QueuedEvent::Axis: g.axisDirect[e.name] = e.value; break;
         }
     }
+    if (dropped) Log::Warning("input: a finger taps faster than the frame rate can show; some of its taps were dropped");
 }
 
 void Input::Reset() { g = State{}; }

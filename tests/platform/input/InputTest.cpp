@@ -53,6 +53,17 @@ TEST_F(InputState, AFingerLiftedInTheFrameItTouchedEndsInTheNextFrame) {
     EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+TEST_F(InputState, TapsFasterThanTheFramesAreBoundedNotQueuedWithoutEnd) {
+    sf::LogCapture log;
+    for (int i = 0; i < 500; ++i) {
+        Input::QueueTouch(1, {10, 10}, TouchPhase::Began);
+        Input::QueueTouch(1, {10, 10}, TouchPhase::Ended);
+    }
+    for (int frame = 0; frame < 100; ++frame) Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(log.Contains("taps faster than the frame rate"));
+}
+
 TEST_F(InputState, TheFirstFingerDrivesThePointerAndItsRelease) {
     Input::QueueTouch(7, {300, 400}, TouchPhase::Began);
     Input::QueueTouch(8, {1500, 900}, TouchPhase::Began);  // a second finger does not
