@@ -88,6 +88,7 @@ void Engine::Step(float dt) {
         Time::EndFixedStep();
     }
     // 4. Update
+    for (auto& s : _systems) s->BeforeUpdate();
     ForEachLive(w.updates, [](Component* c) { c->Update(); });
     // 5. Delayed calls
     Scheduler::RunDue(Time::ScaledTime());

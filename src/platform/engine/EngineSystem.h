@@ -19,6 +19,9 @@ public:
     virtual int Order() const { return 0; }
     /// Frame step 3, after every FixedUpdate of the step (physics step, trigger notifications).
     virtual void FixedStep(float dt) {}
+    /// Just before frame step 4 (Update), after the fixed steps: this frame's input is applied
+    /// and every component has started (user-interface pointer routing).
+    virtual void BeforeUpdate() {}
     /// Frame step 6, after delayed calls (navigation agents, animations).
     virtual void Advance(float dt) {}
     /// After the end-of-frame destroys and loads.

@@ -1,15 +1,46 @@
 #pragma once
-// Input: this frame's keys. Events (from the window, or from an input script headless) are
-// queued as they arrive and become the frame's state in the frame's input step, so a key
-// pressed and released within one frame still reads as down in that frame.
-// Key names are SDL's ("Escape", "W", "Space", "Left", "F1").
+// Input: this frame's keys, primary pointer, touches, named buttons and axes, and the screen
+// size. Events (from the window, or from an input script headless) are queued as they arrive
+// and become the frame's state in the frame's input step (BeginFrame), so nothing changes in the
+// middle of a frame.
+//
+//  - Keys: SDL's names ("Escape", "W", "Space", "Left", "Left Ctrl"). A key pressed and released
+//    within one frame reads as down (and up) in that frame.
+//  - Pointer: the mouse, in screen pixels with the origin at the top left and y growing down;
+//    buttons 0 (left), 1 (right), 2 (middle). The first finger to touch an empty screen also
+//    drives the pointer (its position and button 0), so "the pointer was released" works with
+//    fingers too; PointerFromTouch() tells such a pointer from a real mouse.
+//  - Touches: one entry per finger, in the order the fingers came down, with phases Began,
+//    Moved, Stationary and Ended; an ended touch is listed in the frame it ended and is gone in
+//    the next. A finger that goes down and up within one frame keeps its end for the next frame,
+//    so every touch is seen beginning before it is seen ending.
+//  - Named buttons ("Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel", or any name): held
+//    while a bound key or a direct button event holds them.
+//  - Named axes (-1..1): key pairs (Horizontal: A/D and Left/Right, Vertical: S/W and Down/Up)
+//    plus a direct value (script, gamepad) that stays until changed; no smoothing. An on-screen
+//    control may take an axis over (SetAxisProvider): GetAxis then reads the control,
+//    GetAxisRaw still reads keys and direct values.
 
+#include <glm/glm.hpp>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace sf {
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.f};       ///< screen pixels
+    glm::vec2 deltaPosition{0.f};  ///< pixels moved since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input {
 public:
+    // Keys
     /// Held this frame.
     static bool GetKey(const std::string& key);
     /// Went down this frame.
@@ -17,10 +48,59 @@ public:
     /// Went up this frame.
     static bool GetKeyUp(const std::string& key);
 
-    /// Queues a key event for the next input step.
+    // Primary pointer
+    static glm::vec2 MousePosition();
+    static glm::vec2 MouseDelta();
+    /// button 0..2
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Button 0 (or the finger driving the pointer) was released this frame.
+    static bool PointerReleased() { return GetMouseButtonUp(0); }
+    /// The pointer's button 0 is driven by a finger, not a mouse.
+    static bool PointerFromTouch();
+
+    // Touches
+    static int TouchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& Touches();
+
+    // Named buttons and axes
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+    static bool GetButtonUp(const std::string& name);
+    /// -1..1; an on-screen control that took the axis over answers for it.
+    static float GetAxis(const std::string& name);
+    /// -1..1 from keys and direct values only.
+    static float GetAxisRaw(const std::string& name);
+
+    /// Keys that hold a named button (replaces its keys).
+    static void BindButtonKeys(const std::string& name, std::vector<std::string> keys);
+    /// Keys that push an axis to -1 and to +1 (replaces its keys).
+    static void BindAxisKeys(const std::string& name, std::vector<std::string> negative, std::vector<std::string> positive);
+    /// Lets a control answer GetAxis(name); owner tells whose provider ClearAxisProvider removes.
+    static void SetAxisProvider(const std::string& name, const void* owner, std::function<float()> provider);
+    static void ClearAxisProvider(const std::string& name, const void* owner);
+
+    // Screen
+    static int ScreenWidth();
+    static int ScreenHeight();
+    /// Pixels, at least 1 each (1920 x 1080 until a window says otherwise).
+    static void SetScreenSize(int width, int height);
+
+    // Events, applied at the next input step
     static void QueueKey(const std::string& key, bool down);
+    static void QueuePointerMove(glm::vec2 position);
+    static void QueueMouseButton(int button, bool down);
+    /// Began, Moved, Ended or Canceled for a finger.
+    static void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
+    static void QueueButton(const std::string& name, bool down);
+    /// Sets the axis's direct value (clamped to -1..1) until the next one.
+    static void QueueAxis(const std::string& name, float value);
+
     /// The frame's input step: applies queued events.
     static void BeginFrame();
+    /// Clears all state and restores the default bindings and screen size.
     static void Reset();
 };
 

@@ -10,6 +10,52 @@
 
 namespace sf {
 namespace {
+
+// "at": [x, y] in screen pixels.
+bool ReadAt(const json& e, glm::vec2& out) {
+    if (!e.contains("at")) return false;
+    auto& a = e["at"];
+    if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) return false;
+    out = {a[0].get<float>(), a[1].get<float>()};
+    return true;
+}
+
+bool ApplyPointer(const json& e) {
+    if (!e["pointer"].is_string()) return false;
+    std::string what = e["pointer"].get<std::string>();
+    glm::vec2 at;
+    bool hasAt = ReadAt(e, at);
+    if (e.contains("at") && !hasAt) return false;
+    int button = 0;
+    if (e.contains("mouseButton")) {
+        if (!e["mouseButton"].is_number_integer()) return false;
+        button = e["mouseButton"].get<int>();
+        if (button < 0 || button > 2) return false;
+    }
+    if (what == "move") {
+        if (!hasAt) return false;
+        Input::QueuePointerMove(at);
+        return true;
+    }
+    if (what != "down" && what != "up") return false;
+    if (hasAt) Input::QueuePointerMove(at);
+    Input::QueueMouseButton(button, what == "down");
+    return true;
+}
+
+bool ApplyTouch(const json& e) {
+    static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
+                                                             {"moved", TouchPhase::Moved},
+                                                             {"ended", TouchPhase::Ended},
+                                                             {"canceled", TouchPhase::Canceled}};
+    if (!e["touch"].is_string() || !e.contains("finger") || !e["finger"].is_number_integer()) return false;
+    auto phase = phases.find(e["touch"].get<std::string>());
+    glm::vec2 at;
+    if (phase == phases.end() || !ReadAt(e, at)) return false;
+    Input::QueueTouch(e["finger"].get<int>(), at, phase->second);
+    return true;
+}
+
 std::map<std::string, InputScript::Handler>& Handlers() {
     static std::map<std::string, InputScript::Handler> h = {
         {"exec", [](const json& e) {
@@ -29,6 +75,18 @@ std::map<std::string, InputScript::Handler>& Handlers() {
              Input::QueueKey(e["tap"].get<std::string>(), false);
              return true;
          }},
+        {"pointer", ApplyPointer},
+        {"touch", ApplyTouch},
+        {"button", [](const json& e) {
+             if (!e["button"].is_string() || (e.contains("down") && !e["down"].is_boolean())) return false;
+             Input::QueueButton(e["button"].get<std::string>(), e.value("down", true));
+             return true;
+         }},
+        {"axis", [](const json& e) {
+             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) return false;
+             Input::QueueAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+             return true;
+         }},
     };
     return h;
 }
@@ -46,10 +104,12 @@ void InputScript::LoadJson(const json& entries, const std::string& name) {
         std::string ptr = "/" + std::to_string(i);
         if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
             JsonFile::Fail(name, ptr, "expected an entry {\"t\": seconds >= 0, ...}");
-        bool known = false;
+        std::vector<std::string> kinds;
         for (auto& [k, h] : Handlers())
-            if (e.contains(k)) known = true;
-        if (!known) {
+            if (e.contains(k)) kinds.push_back(k);
+        if (kinds.size() > 1)
+            JsonFile::Fail(name, ptr, "an entry does one thing; this one has both \"" + kinds[0] + "\" and \"" + kinds[1] + "\"");
+        if (kinds.empty()) {
             std::string kinds;
             for (auto& [k, h] : Handlers()) kinds += (kinds.empty() ? "" : ", ") + k;
             JsonFile::Fail(name, ptr, "expected one of: " + kinds);

@@ -4,7 +4,15 @@
 //   {"t": 1.5, "exec": "timescale 0.5"}        a console command
 //   {"t": 2.0, "key": "Escape", "down": true}  a key goes down (false: up)
 //   {"t": 2.0, "tap": "Escape"}                a key goes down and up within one frame
-// Subsystems add entry kinds with AddHandler (a key name the entry must carry).
+//   {"t": 3.0, "pointer": "down", "at": [960, 540], "mouseButton": 0}
+//                                              the mouse: "down", "up" (both at the current
+//                                              position unless "at" is given) or "move" ("at")
+//   {"t": 3.0, "touch": "began", "finger": 1, "at": [100, 900]}
+//                                              a finger: "began", "moved", "ended", "canceled"
+//   {"t": 4.0, "button": "Fire2", "down": true}  a named button goes down (false: up)
+//   {"t": 4.0, "axis": "Vertical", "value": 1}   an axis's direct value, kept until the next
+// Positions are screen pixels from the top left. Each entry carries exactly one kind.
+// Subsystems add entry kinds with AddHandler (the user interface adds "press" and "release").
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,247 @@
+#include "platform/gui/GuiSystem.h"
+
+#include "platform/console/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Graphic.h"
+#include "platform/gui/PointerReceiver.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/reflect/ComponentRegistry.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace sf {
+
+SF_REGISTER_SYSTEM(GuiSystem);
+
+namespace {
+
+// The user-interface components of one object, found in one pass by type identity (the
+// walk below visits every element for every pointer event, so it avoids repeated casts).
+struct Parts {
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Canvas* canvas = nullptr;
+    Graphic* graphic = nullptr;
+};
+
+Parts PartsOf(const GameObject& go) {
+    static const ComponentTypeInfo* rectInfo = &ComponentRegistry::InfoFor<RectTransform>();
+    static const ComponentTypeInfo* groupInfo = &ComponentRegistry::InfoFor<CanvasGroup>();
+    static const ComponentTypeInfo* canvasInfo = &ComponentRegistry::InfoFor<Canvas>();
+    Parts p;
+    for (auto& c : go.Components()) {
+        if (c->IsDestroyRequested()) continue;
+        const ComponentTypeInfo* info = c->TypeInfo();
+        if (info == rectInfo) p.rect = static_cast<RectTransform*>(c.get());
+        else if (info == groupInfo) p.group = static_cast<CanvasGroup*>(c.get());
+        else if (info == canvasInfo) p.canvas = static_cast<Canvas*>(c.get());
+        else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c.get());
+    }
+    return p;
+}
+
+// Visits the subtree back to front; visit returns false to skip an element's children.
+template <class F>
+void Walk(GameObject* go, const Rect& parentRect, float scale, float alpha, bool interactable, bool blocks, bool isRoot,
+          F& visit) {
+    if (!go->ActiveInHierarchy()) return;
+    Parts parts = PartsOf(*go);
+    if (parts.canvas && !parts.canvas->Enabled()) return;  // a switched-off canvas hides its subtree
+    Rect rect = parentRect;
+    // The root canvas covers the screen, whatever its own RectTransform says.
+    if (parts.rect && !isRoot) rect = parts.rect->LayoutIn(parentRect);
+    if (parts.group && parts.group->Enabled()) {
+        alpha *= std::clamp(parts.group->Alpha(), 0.f, 1.f);
+        interactable = interactable && parts.group->Interactable();
+        blocks = blocks && parts.group->BlocksRaycasts();
+    }
+    if (!visit(GuiSystem::Element{go, rect.Scaled(scale), alpha, interactable, blocks}, parts.graphic)) return;
+    for (auto& child : go->Children()) Walk(child.get(), rect, scale, alpha, interactable, blocks, false, visit);
+}
+
+template <class F> void WalkScreen(F&& visit) {
+    for (Canvas* c : Canvas::ScreenCanvases())
+        Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
+}
+
+PointerReceiver* AsReceiver(Component* c, bool drag) {
+    auto* r = dynamic_cast<PointerReceiver*>(c);
+    if (!r || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) return nullptr;
+    return (drag ? r->ReceivesDrag() : r->ReceivesPress()) ? r : nullptr;
+}
+
+// The nearest object from `from` upward with receivers of the kind, and those receivers.
+GameObject* FindReceivers(GameObject* from, bool drag, std::vector<Component*>& out) {
+    for (GameObject* go = from; go; go = go->Parent()) {
+        for (auto& c : go->Components())
+            if (AsReceiver(c.get(), drag)) out.push_back(c.get());
+        if (!out.empty()) return go;
+    }
+    return nullptr;
+}
+
+template <class F> void ForLive(const std::vector<Ref<Component>>& list, F&& call) {
+    for (auto& ref : list)
+        if (Component* c = ref.Get())
+            if (auto* r = dynamic_cast<PointerReceiver*>(c)) call(*r);
+}
+
+bool PressCommand(const std::string& element, bool press, std::string& error) {
+    GuiSystem* gui = GuiSystem::Get();
+    if (!gui) {
+        error = "no engine is running";
+        return false;
+    }
+    return press ? gui->Press(element, error) : gui->Release(element, error);
+}
+
+// Scripts and the console press elements by name.
+const bool g_registered = [] {
+    for (bool press : {true, false}) {
+        const char* word = press ? "press" : "release";
+        InputScript::AddHandler(word, [press, word](const json& e) {
+            if (!e[word].is_string()) return false;
+            std::string error;
+            if (!PressCommand(e[word].get<std::string>(), press, error)) Log::Warningf("input script: {}", error);
+            return true;
+        });
+        Console::Register(std::string(word) + " <ui element>",
+                          press ? "puts a finger down on a UI element (by name or path) until release"
+                                : "lifts the finger that press put on a UI element",
+                          [press, word](const std::vector<std::string>& a) {
+                              if (a.size() != 1) return ConsoleResult::Fail(fmt::format("Usage: {} <ui element>", word));
+                              std::string error;
+                              if (!PressCommand(a[0], press, error)) return ConsoleResult::Fail(error);
+                              return ConsoleResult::Ok(fmt::format("{} {}", press ? "pressed" : "released", a[0]));
+                          });
+    }
+    return true;
+}();
+
+}  // namespace
+
+GuiSystem* GuiSystem::Get() {
+    Engine* e = Engine::Instance();
+    return e ? e->GetSystem<GuiSystem>() : nullptr;
+}
+
+void GuiSystem::ForEachElement(const std::function<void(const Element&)>& visit) {
+    WalkScreen([&](const Element& e, Graphic*) {
+        visit(e);
+        return true;
+    });
+}
+
+GameObject* GuiSystem::Raycast(glm::vec2 p) {
+    GameObject* hit = nullptr;
+    WalkScreen([&](const Element& e, Graphic* g) {
+        if (!e.blocksRaycasts) return false;  // nothing below can be hit either
+        if (g && g->Enabled() && g->RaycastTarget() && e.screenRect.Contains(p)) hit = e.object;  // later is on top
+        return true;
+    });
+    return hit;
+}
+
+void GuiSystem::BeforeUpdate() {
+    for (const Touch& t : Input::Touches()) {
+        switch (t.phase) {
+            case TouchPhase::Began: Down(t.fingerId, t.position); break;
+            case TouchPhase::Moved: Move(t.fingerId, t.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: Up(t.fingerId, t.position, true); break;
+            case TouchPhase::Canceled: Up(t.fingerId, t.position, false); break;
+        }
+    }
+    if (Input::PointerFromTouch()) return;  // that finger was routed above
+    glm::vec2 mouse = Input::MousePosition();
+    if (Input::GetMouseButtonDown(0)) Down(PointerEvent::Mouse, mouse);
+    else if (Input::GetMouseButton(0) && Input::MouseDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse);
+    if (Input::GetMouseButtonUp(0)) Up(PointerEvent::Mouse, mouse, true);
+}
+
+void GuiSystem::Down(int id, glm::vec2 pos) {
+    if (_captures.count(id)) Up(id, pos, false);  // a press we never saw end
+    Capture cap;
+    cap.pressPosition = cap.lastPosition = pos;
+    PointerEvent e{id, pos, glm::vec2(0.f), pos};
+    GameObject* hit = Raycast(pos);
+    std::vector<Component*> press, drag;
+    cap.pressObject.Reset(FindReceivers(hit, false, press));
+    FindReceivers(hit, true, drag);
+    // Receivers that are found but not usable keep the pointer from what lies beneath and do
+    // nothing with it.
+    for (Component* c : press)
+        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) cap.pressReceivers.emplace_back(c);
+    for (Component* c : drag)
+        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) cap.dragReceivers.emplace_back(c);
+    _captures[id] = cap;
+    ForLive(cap.pressReceivers, [&](PointerReceiver& r) { r.OnPointerDown(e); });
+    ForLive(cap.dragReceivers, [&](PointerReceiver& r) { r.OnBeginDrag(e); });
+}
+
+void GuiSystem::Move(int id, glm::vec2 pos) {
+    auto it = _captures.find(id);
+    if (it == _captures.end()) return;
+    PointerEvent e{id, pos, pos - it->second.lastPosition, it->second.pressPosition};
+    it->second.lastPosition = pos;
+    auto receivers = it->second.dragReceivers;
+    ForLive(receivers, [&](PointerReceiver& r) {
+        if (r.AcceptsPointer()) r.OnDrag(e);
+    });
+}
+
+void GuiSystem::Up(int id, glm::vec2 pos, bool canClick) {
+    auto it = _captures.find(id);
+    if (it == _captures.end()) return;
+    Capture cap = std::move(it->second);
+    _captures.erase(it);
+    PointerEvent e{id, pos, pos - cap.lastPosition, cap.pressPosition};
+    ForLive(cap.pressReceivers, [&](PointerReceiver& r) { r.OnPointerUp(e); });
+    ForLive(cap.dragReceivers, [&](PointerReceiver& r) { r.OnEndDrag(e); });
+    if (!canClick || !cap.pressObject) return;
+    std::vector<Component*> here;
+    if (FindReceivers(Raycast(pos), false, here) != cap.pressObject.Get()) return;
+    for (Component* c : here)
+        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) r->OnPointerClick(e);
+}
+
+GameObject* GuiSystem::PressedBy(int pointerId) const {
+    auto it = _captures.find(pointerId);
+    return it == _captures.end() ? nullptr : it->second.pressObject.Get();
+}
+
+bool GuiSystem::Press(const std::string& element, std::string& error) {
+    if (_pressed.count(element)) {
+        error = fmt::format("\"{}\" is already pressed (release it first)", element);
+        return false;
+    }
+    GameObject* go = GameObject::Find(element);
+    Rect rect;
+    if (!go) error = fmt::format("no active UI element \"{}\"", element);
+    else if (!RectTransform::ScreenRectOf(*go, rect)) error = fmt::format("\"{}\" is not on a screen canvas", element);
+    if (!error.empty()) return false;
+    Pressed p{_nextFinger++, rect.Center()};
+    Input::QueueTouch(p.finger, p.position, TouchPhase::Began);
+    _pressed[element] = p;
+    return true;
+}
+
+bool GuiSystem::Release(const std::string& element, std::string& error) {
+    auto it = _pressed.find(element);
+    if (it == _pressed.end()) {
+        error = fmt::format("\"{}\" is not pressed", element);
+        return false;
+    }
+    Input::QueueTouch(it->second.finger, it->second.position, TouchPhase::Ended);
+    _pressed.erase(it);
+    return true;
+}
+
+}  // namespace sf

@@ -1,0 +1,76 @@
+#pragma once
+// GuiSystem: routes this frame's pointers to the user interface, just before Update. Each new
+// press (the mouse's left button, or a finger) goes to the topmost raycast target under it on the
+// screen canvases, and from there to the nearest controls above it in the hierarchy (see
+// PointerReceiver); the pointer keeps that element until it lets go, so several fingers can hold
+// several controls at once (the stick, the fire button and the turn strip). A button clicks
+// when the pointer comes up over the element it went down on. A finger that drives the mouse
+// pointer is routed once, as the finger.
+//
+// It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
+// goes down at the element's centre in the next input step and stays until released, so what
+// happens is exactly what a real finger there would do (an element on top catches it).
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/gui/PointerEvent.h"
+#include "platform/gui/Rect.h"
+#include "platform/scene/Ref.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sf {
+
+class Component;
+class GameObject;
+
+class GuiSystem : public EngineSystem {
+public:
+    /// The running engine's system, or null.
+    static GuiSystem* Get();
+
+    void BeforeUpdate() override;
+
+    /// An active object under a screen canvas, as drawing and hit tests see it.
+    struct Element {
+        GameObject* object;
+        Rect screenRect;      ///< pixels
+        float alpha;          ///< of the opacity groups down to here
+        bool interactable;    ///< no opacity group down to here forbids interaction
+        bool blocksRaycasts;  ///< no opacity group down to here lets pointers through
+    };
+    /// Every active object under the active screen canvases, back to front: canvases by sorting
+    /// order, then each hierarchy parent before children, siblings in order.
+    static void ForEachElement(const std::function<void(const Element&)>& visit);
+    /// The topmost enabled raycast target under a screen point whose groups block pointers.
+    static GameObject* Raycast(glm::vec2 screenPoint);
+
+    /// Puts a finger down at the centre of the active element with that name or path.
+    bool Press(const std::string& element, std::string& error);
+    /// Lifts the finger that Press put down on it.
+    bool Release(const std::string& element, std::string& error);
+    /// The object whose controls took the pointer's press (PointerEvent::Mouse or a finger id).
+    GameObject* PressedBy(int pointerId) const;
+
+private:
+    struct Capture {
+        Ref<GameObject> pressObject;
+        std::vector<Ref<Component>> pressReceivers, dragReceivers;
+        glm::vec2 pressPosition{0.f}, lastPosition{0.f};
+    };
+    void Down(int pointerId, glm::vec2 position);
+    void Move(int pointerId, glm::vec2 position);
+    void Up(int pointerId, glm::vec2 position, bool canClick);
+
+    std::map<int, Capture> _captures;
+    struct Pressed {
+        int finger;
+        glm::vec2 position;
+    };
+    std::map<std::string, Pressed> _pressed;
+    int _nextFinger = 1 << 20;  // far above any real finger id
+};
+
+}  // namespace sf

@@ -1,0 +1,175 @@
+#include "GuiFixture.h"
+
+#include "platform/gui/Button.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/gui/Joystick.h"
+#include "platform/gui/PointerHandlers.h"
+#include "platform/reflect/Reflector.h"
+
+namespace {
+
+using sf::json;
+
+// Counts the clicks its button's binding delivers.
+class ClickCounter : public sf::Component {
+    SF_COMPONENT(ClickCounter)
+public:
+    int clicks = 0;
+    void Reflect(sf::Reflector& r) override { r.Method("Hit", &ClickCounter::Hit); }
+    void Hit() { ++clicks; }
+};
+SF_REGISTER_COMPONENT(ClickCounter);
+
+class GuiRouting : public sftest::GuiTest {
+protected:
+    // A button whose binding counts on its own object; path is its path below the canvas.
+    static json ButtonBox(const std::string& path, glm::vec2 topLeft, glm::vec2 size, json children = json::array()) {
+        json button = json::parse(R"({"type": "Button", "_onClick": [{"target": {"ref": ""}, "method": "ClickCounter.Hit"}]})");
+        button["_onClick"][0]["target"]["ref"] = path;
+        return Box(path.substr(path.rfind('/') + 1), topLeft, size, json::array({json{{"type", "ClickCounter"}}, button}),
+                   children);
+    }
+    sf::GameObject* Get(const std::string& path) { return _ui->transform().Find(path)->gameObject(); }
+    int Clicks(const std::string& path) { return Get(path)->GetComponent<ClickCounter>()->clicks; }
+    void MouseAt(glm::vec2 p) { sf::Input::QueuePointerMove(p); }
+    void MouseButton(bool down) {
+        sf::Input::QueueMouseButton(0, down);
+        Frames(1);
+    }
+    void Tap(glm::vec2 p) {
+        MouseAt(p);
+        MouseButton(true);
+        MouseButton(false);
+    }
+    sf::GameObject* _ui = nullptr;
+};
+
+TEST_F(GuiRouting, ThePressGoesToTheTopmostElementUnderIt) {
+    // B overlaps A's right half and comes later, so it lies on top; the Cover canvas is created
+    // first but sorts above the UI canvas.
+    json cover = CanvasNode(json::array({ButtonBox("Top", {0, 900}, {100, 100})}));
+    cover["name"] = "Cover";
+    cover["components"][0]["_sortingOrder"] = 5;
+    auto* coverRoot = Place(cover);
+    _ui = Place(CanvasNode(json::array({ButtonBox("A", {0, 0}, {200, 100}), ButtonBox("B", {100, 0}, {200, 100}),
+                                        ButtonBox("Under", {0, 900}, {100, 100})})));
+    Tap({50, 50});
+    Tap({150, 50});
+    Tap({250, 50});
+    Tap({50, 950});
+    EXPECT_EQ(Clicks("A"), 1);
+    EXPECT_EQ(Clicks("B"), 2);
+    EXPECT_EQ(Clicks("Under"), 0);
+    EXPECT_EQ(coverRoot->transform().Find("Top")->gameObject()->GetComponent<ClickCounter>()->clicks, 1);
+
+    Get("B")->SetActive(false);  // an inactive element is not there for pointers
+    Tap({150, 50});
+    EXPECT_EQ(Clicks("A"), 2);
+}
+
+TEST_F(GuiRouting, OpacityGroupsBlockOrLetPointersThrough) {
+    // A panel lies over the button; a second button sits inside a group of its own.
+    json panel = Box("Panel", {0, 0}, {400, 400}, json::array({json{{"type", "CanvasGroup"}}}));
+    json group = Box("Group", {500, 0}, {200, 200}, json::array({json{{"type", "CanvasGroup"}}}),
+                     json::array({ButtonBox("Group/Inner", {0, 0}, {100, 100})}));
+    group["components"].erase(1);  // no image: the group itself catches nothing
+    _ui = Place(CanvasNode(json::array({ButtonBox("Button", {0, 0}, {100, 100}), panel, group})));
+    auto* panelGroup = Get("Panel")->GetComponent<sf::CanvasGroup>();
+
+    Tap({50, 50});
+    EXPECT_EQ(Clicks("Button"), 0) << "a panel on top catches the press";
+    EXPECT_EQ(sf::GuiSystem::Raycast({50, 50}), Get("Panel"));
+
+    panelGroup->SetBlocksRaycasts(false);
+    Tap({50, 50});
+    EXPECT_EQ(Clicks("Button"), 1) << "a group that does not block lets it through";
+
+    panelGroup->SetBlocksRaycasts(true);
+    panelGroup->SetAlpha(0.f);
+    Tap({50, 50});
+    EXPECT_EQ(Clicks("Button"), 1) << "an invisible panel still blocks";
+
+    auto* innerGroup = Get("Group")->GetComponent<sf::CanvasGroup>();
+    innerGroup->SetInteractable(false);
+    Tap({550, 50});
+    EXPECT_EQ(Clicks("Group/Inner"), 0) << "a group that is not interactable makes its controls ignore presses";
+    innerGroup->SetInteractable(true);
+    Tap({550, 50});
+    EXPECT_EQ(Clicks("Group/Inner"), 1);
+}
+
+TEST_F(GuiRouting, AClickNeedsDownAndUpOnTheSameButton) {
+    _ui = Place(CanvasNode(json::array({ButtonBox("A", {0, 0}, {100, 100}), ButtonBox("B", {200, 0}, {100, 100})})));
+    int ups = 0;
+    sf::PointerHandlers::Of(*Get("A")).AddPointerUp(nullptr, [&](const sf::PointerEvent&) { ++ups; });
+
+    MouseAt({50, 50});
+    MouseButton(true);
+    MouseAt({250, 50});
+    MouseButton(false);
+    EXPECT_EQ(Clicks("A"), 0);
+    EXPECT_EQ(Clicks("B"), 0) << "B never saw the press";
+    EXPECT_EQ(ups, 1) << "the release still reaches the element that was pressed";
+
+    MouseAt({50, 50});
+    MouseButton(true);
+    MouseAt({250, 50});
+    Frames(1);
+    MouseAt({60, 60});
+    MouseButton(false);
+    EXPECT_EQ(Clicks("A"), 1) << "leaving and coming back before the release still clicks";
+
+    Get("A")->GetComponent<sf::Button>()->SetInteractable(false);
+    Tap({50, 50});
+    EXPECT_EQ(Clicks("A"), 1) << "a button that is not usable does not click";
+
+    // Down and up within one frame is a click too.
+    Get("A")->GetComponent<sf::Button>()->SetInteractable(true);
+    MouseAt({50, 50});
+    sf::Input::QueueMouseButton(0, true);
+    sf::Input::QueueMouseButton(0, false);
+    Frames(1);
+    EXPECT_EQ(Clicks("A"), 2);
+}
+
+TEST_F(GuiRouting, TwoFingersHoldTwoElementsAtOnce) {
+    _ui = Place(CanvasNode(json::array({Box("Fire", {1600, 700}, {200, 200}),
+                                        Box("Stick", {100, 700}, {300, 300}, json::array({json{{"type", "Joystick"}}}))})));
+    auto* stick = Get("Stick")->GetComponent<sf::Joystick>();
+    int downs = 0, ups = 0;
+    sf::PointerHandlers::Of(*Get("Fire")).AddPointerDown(nullptr, [&](const sf::PointerEvent&) { ++downs; });
+    sf::PointerHandlers::Of(*Get("Fire")).AddPointerUp(nullptr, [&](const sf::PointerEvent&) { ++ups; });
+
+    Touch(1, {250, 850}, sf::TouchPhase::Began);      // stick centre
+    Touch(2, {1700, 800}, sf::TouchPhase::Began);     // fire
+    Touch(1, {250, 750}, sf::TouchPhase::Moved);      // stick pushed up by its full range
+    EXPECT_EQ(downs, 1) << "the first finger drives the mouse pointer but is routed once";
+    EXPECT_TRUE(stick->Dragged());
+    EXPECT_NEAR(stick->Vertical(), 1.f, 1e-5f);
+    EXPECT_EQ(sf::GuiSystem::Get()->PressedBy(2), Get("Fire"));
+
+    Touch(2, {1700, 800}, sf::TouchPhase::Ended);
+    EXPECT_EQ(ups, 1);
+    EXPECT_TRUE(stick->Dragged()) << "lifting one finger leaves the other holding";
+    EXPECT_NEAR(stick->Vertical(), 1.f, 1e-5f);
+
+    Touch(1, {250, 750}, sf::TouchPhase::Ended);
+    EXPECT_FALSE(stick->Dragged());
+    EXPECT_EQ(stick->Vertical(), 0.f);
+}
+
+TEST_F(GuiRouting, HandlersOfADestroyedOwnerAreSkipped) {
+    _ui = Place(CanvasNode(json::array({Box("Fire", {0, 0}, {100, 100})})));
+    auto* owner = sf::SceneManager::CreateGameObject("Owner");
+    int calls = 0;
+    sf::PointerHandlers::Of(*Get("Fire")).AddPointerDown(owner, [&](const sf::PointerEvent&) { ++calls; });
+    Touch(1, {50, 50}, sf::TouchPhase::Began);
+    Touch(1, {50, 50}, sf::TouchPhase::Ended);
+    sf::SceneManager::Destroy(owner);
+    Frames(1);
+    Touch(1, {50, 50}, sf::TouchPhase::Began);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

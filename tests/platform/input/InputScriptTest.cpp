@@ -1,0 +1,100 @@
+#include "../gui/GuiFixture.h"
+
+#include "platform/console/Console.h"
+#include "platform/gui/PointerHandlers.h"
+#include "platform/input/InputScript.h"
+#include "platform/log/Log.h"
+
+#include <memory>
+
+namespace {
+
+using sf::Input;
+using sf::json;
+
+class InputScriptEntries : public sftest::GuiTest {
+protected:
+    void Run(const char* entries) {
+        auto script = std::make_unique<sf::InputScript>();
+        script->LoadJson(json::parse(entries), "script.json");
+        engine->SetScript(std::move(script));
+    }
+    /// Runs to just past t seconds of run time.
+    void RunTo(double t) {
+        while (sf::Time::UnscaledTime() < t - 1e-6) Frames(1);
+    }
+};
+
+TEST_F(InputScriptEntries, PointerTouchButtonAndAxisEntriesBecomeInput) {
+    Run(R"([
+      {"t": 0.1, "pointer": "down", "at": [640, 360]},
+      {"t": 0.2, "pointer": "move", "at": [700, 380]},
+      {"t": 0.3, "pointer": "up", "mouseButton": 0},
+      {"t": 0.1, "touch": "began", "finger": 2, "at": [1500, 900]},
+      {"t": 0.2, "touch": "moved", "finger": 2, "at": [1520, 900]},
+      {"t": 0.3, "touch": "ended", "finger": 2, "at": [1520, 900]},
+      {"t": 0.1, "button": "Fire3"},
+      {"t": 0.3, "button": "Fire3", "down": false},
+      {"t": 0.1, "axis": "Vertical", "value": 0.6}
+    ])");
+    RunTo(0.1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(640, 360));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, sf::TouchPhase::Began);
+    EXPECT_TRUE(Input::GetButtonDown("Fire3"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+    RunTo(0.2);
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(700, 380));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(1520, 900));
+    EXPECT_TRUE(Input::GetButton("Fire3"));
+    RunTo(0.3);
+    EXPECT_TRUE(Input::PointerReleased());
+    EXPECT_EQ(Input::GetTouch(0).phase, sf::TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetButtonUp("Fire3"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+}
+
+TEST_F(InputScriptEntries, PressAndReleaseByNameActLikeAFingerOnTheElement) {
+    auto* ui = Place(CanvasNode(json::array({Box("Fire", {1600, 700}, {200, 200}), Box("Turn", {1600, 400}, {200, 200}),
+                                             Box("Cover", {1600, 400}, {200, 150})})));
+    std::vector<std::string> calls;
+    auto& fire = sf::PointerHandlers::Of(*ui->transform().Find("Fire")->gameObject());
+    fire.AddPointerDown(nullptr, [&](const sf::PointerEvent&) { calls.push_back("fire down"); });
+    fire.AddPointerUp(nullptr, [&](const sf::PointerEvent&) { calls.push_back("fire up"); });
+    auto& turn = sf::PointerHandlers::Of(*ui->transform().Find("Turn")->gameObject());
+    turn.AddPointerDown(nullptr, [&](const sf::PointerEvent&) { calls.push_back("turn down"); });
+    Run(R"([
+      {"t": 0.1, "press": "UI/Fire"},
+      {"t": 0.2, "press": "Turn"},
+      {"t": 0.3, "release": "UI/Fire"},
+      {"t": 0.3, "release": "Missing"}
+    ])");
+    sf::LogCapture log;
+    RunTo(0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire down"}));
+    RunTo(0.2);
+    EXPECT_EQ(calls.size(), 1u) << "Turn's centre lies under Cover, which takes the finger";
+    RunTo(0.3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire down", "fire up"}));
+    EXPECT_TRUE(log.Contains("\"Missing\" is not pressed"));
+
+    // The console does the same, and a press and release in one go still clicks in order.
+    EXPECT_TRUE(sf::Console::Execute("press Fire; release Fire"));
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fire down", "fire up", "fire down", "fire up"}));
+    EXPECT_FALSE(sf::Console::Execute("press Nothing"));
+    EXPECT_TRUE(log.Contains("no active UI element \"Nothing\""));
+}
+
+TEST_F(InputScriptEntries, AnEntryThatDoesTwoThingsIsRefusedAtLoad) {
+    sf::InputScript script;
+    EXPECT_THROW(script.LoadJson(json::parse(R"([{"t": 1, "press": "Fire", "key": "W"}])"), "script.json"), sf::ContentError);
+    sf::LogCapture log;
+    Run(R"([{"t": 0, "touch": "began", "finger": 1}])");
+    Frames(1);
+    EXPECT_TRUE(log.Contains("malformed \"touch\""));
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "TestEngine.h"
+
+#include "platform/input/Input.h"
+
+#include <cmath>
+
+namespace {
+
+using sf::Input;
+using sf::TouchPhase;
+
+class InputState : public sftest::EngineTest {
+protected:
+    void Step() { Input::BeginFrame(); }
+    TouchPhase PhaseOf(int finger) {
+        for (auto& t : Input::Touches())
+            if (t.fingerId == finger) return t.phase;
+        ADD_FAILURE() << "no finger " << finger;
+        return TouchPhase::Canceled;
+    }
+};
+
+TEST_F(InputState, TouchesGoThroughTheirPhasesAndLeaveAfterEnding) {
+    Input::QueueTouch(4, {100, 100}, TouchPhase::Began);
+    Step();
+    EXPECT_EQ(PhaseOf(4), TouchPhase::Began);
+    Step();
+    EXPECT_EQ(PhaseOf(4), TouchPhase::Stationary);
+    Input::QueueTouch(4, {110, 95}, TouchPhase::Moved);
+    Input::QueueTouch(4, {130, 90}, TouchPhase::Moved);
+    Step();
+    EXPECT_EQ(PhaseOf(4), TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(30, -10)) << "moves within a frame add up";
+    Input::QueueTouch(4, {130, 90}, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(PhaseOf(4), TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputState, AFingerLiftedInTheFrameItTouchedEndsInTheNextFrame) {
+    Input::QueueTouch(1, {10, 10}, TouchPhase::Began);
+    Input::QueueTouch(1, {20, 10}, TouchPhase::Ended);
+    Input::QueueTouch(2, {50, 50}, TouchPhase::Began);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(PhaseOf(1), TouchPhase::Began);
+    Step();
+    EXPECT_EQ(PhaseOf(1), TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(20, 10));
+    EXPECT_EQ(PhaseOf(2), TouchPhase::Stationary);
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 1);
+}
+
+TEST_F(InputState, TapsFasterThanTheFramesAreBoundedNotQueuedWithoutEnd) {
+    sf::LogCapture log;
+    for (int i = 0; i < 500; ++i) {
+        Input::QueueTouch(1, {10, 10}, TouchPhase::Began);
+        Input::QueueTouch(1, {10, 10}, TouchPhase::Ended);
+    }
+    for (int frame = 0; frame < 100; ++frame) Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(log.Contains("taps faster than the frame rate"));
+}
+
+TEST_F(InputState, TheFirstFingerDrivesThePointerAndItsRelease) {
+    Input::QueueTouch(7, {300, 400}, TouchPhase::Began);
+    Input::QueueTouch(8, {1500, 900}, TouchPhase::Began);  // a second finger does not
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::PointerFromTouch());
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(300, 400));
+    Input::QueueTouch(8, {1400, 900}, TouchPhase::Ended);
+    Step();
+    EXPECT_FALSE(Input::PointerReleased());
+    Input::QueueTouch(7, {320, 400}, TouchPhase::Ended);
+    Step();
+    EXPECT_TRUE(Input::PointerReleased());
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(320, 400));
+    Step();
+    EXPECT_FALSE(Input::PointerFromTouch());
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    // A real mouse click: down and up within one frame reads as both.
+    Input::QueuePointerMove({5, 6});
+    Input::QueueMouseButton(0, true);
+    Input::QueueMouseButton(0, false);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButtonUp(0) && Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::PointerFromTouch());
+}
+
+TEST_F(InputState, NamedButtonsAreHeldWhileAnyOfTheirSourcesHoldsThem) {
+    Input::QueueKey("Left Alt", true);
+    Step();
+    EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+    Input::QueueButton("Fire2", true);  // a second source: no second down
+    Step();
+    EXPECT_FALSE(Input::GetButtonDown("Fire2"));
+    Input::QueueKey("Left Alt", false);
+    Step();
+    EXPECT_TRUE(Input::GetButton("Fire2")) << "the direct press still holds it";
+    EXPECT_FALSE(Input::GetButtonUp("Fire2"));
+    Input::QueueButton("Fire2", false);
+    Step();
+    EXPECT_TRUE(Input::GetButtonUp("Fire2"));
+    EXPECT_FALSE(Input::GetButton("Fire2"));
+
+    Input::BindButtonKeys("Turn", {"Q"});
+    Input::QueueKey("Q", true);
+    Input::QueueKey("Q", false);
+    Step();
+    EXPECT_TRUE(Input::GetButtonDown("Turn") && Input::GetButtonUp("Turn"));
+}
+
+TEST_F(InputState, AxesCombineKeysAndDirectValuesWithinRange) {
+    Input::QueueAxis("Horizontal", 0.5f);
+    Input::QueueKey("Right", true);
+    Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.f);
+    Input::QueueKey("Right", false);
+    Input::QueueAxis("Aim", 3.f);
+    Input::QueueAxis("Vertical", NAN);
+    Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "a direct value stays until changed";
+    EXPECT_EQ(Input::GetAxis("Aim"), 1.f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+}
+
+TEST_F(InputState, ScreenSizeDefaultsToTheReferenceAndStaysPositive) {
+    EXPECT_EQ(Input::ScreenWidth(), 1920);
+    EXPECT_EQ(Input::ScreenHeight(), 1080);
+    Input::SetScreenSize(0, -5);
+    EXPECT_EQ(Input::ScreenWidth(), 1);
+    EXPECT_EQ(Input::ScreenHeight(), 1);
+    Input::QueueTouch(1, {NAN, 3}, TouchPhase::Began);
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0) << "a position that is not a number is dropped";
+}
+
+}  // namespace
