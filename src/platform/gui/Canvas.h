@@ -8,7 +8,8 @@
 // 1920 x 1080 layout at 2/3, and a wider screen shows more canvas units across); 0 follows the
 // width; values between blend the two in log space, so 0.5 on a screen twice as wide and equally
 // high scales by sqrt(2). Canvases draw in order of _sortingOrder (higher on top), then of
-// creation; a canvas nested in another is laid out as an ordinary child.
+// creation; a canvas nested in another is laid out as an ordinary child. A screen canvas always
+// covers the whole screen: a RectTransform on its own object is ignored.
 
 #include "platform/scene/Component.h"
 

@@ -10,8 +10,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
-#include "platform/scene/GameObject.h"
 #include "platform/reflect/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -103,7 +103,7 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
 }
 
 // Scripts and the console press elements by name.
-const bool g_registered = [] {
+[[maybe_unused]] const bool g_registered = [] {
     for (bool press : {true, false}) {
         const char* word = press ? "press" : "release";
         InputScript::AddHandler(word, [press, word](const json& e) {

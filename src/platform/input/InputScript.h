@@ -12,7 +12,9 @@
 //   {"t": 4.0, "button": "Fire2", "down": true}  a named button goes down (false: up)
 //   {"t": 4.0, "axis": "Vertical", "value": 1}   an axis's direct value, kept until the next
 // Positions are screen pixels from the top left. Each entry carries exactly one kind.
-// Subsystems add entry kinds with AddHandler (the user interface adds "press" and "release").
+// Subsystems add entry kinds with AddHandler; the user interface adds
+//   {"t": 5.0, "press": "HUD/Fire"}  {"t": 6.0, "release": "HUD/Fire"}
+// which put a finger down at a UI element's centre (by name or path) and lift it again.
 
 #include <nlohmann/json.hpp>
 

@@ -159,6 +159,29 @@ TEST_F(GuiRouting, TwoFingersHoldTwoElementsAtOnce) {
     EXPECT_EQ(stick->Vertical(), 0.f);
 }
 
+TEST_F(GuiRouting, AReleaseReachesAPressedElementThatWasHiddenMeanwhile) {
+    // The fire button hides while held (the weapon is gone): its release must still stop firing.
+    _ui = Place(CanvasNode(json::array({ButtonBox("Fire", {0, 0}, {100, 100})})));
+    bool firing = false;
+    auto& h = sf::PointerHandlers::Of(*Get("Fire"));
+    h.AddPointerDown(nullptr, [&](const sf::PointerEvent&) { firing = true; });
+    h.AddPointerUp(nullptr, [&](const sf::PointerEvent&) { firing = false; });
+    Touch(1, {50, 50}, sf::TouchPhase::Began);
+    ASSERT_TRUE(firing);
+    Get("Fire")->SetActive(false);
+    Frames(1);
+    Get("Fire")->SetActive(true);
+    Touch(1, {50, 50}, sf::TouchPhase::Ended);
+    EXPECT_FALSE(firing);
+    EXPECT_EQ(Clicks("Fire"), 1) << "shown again under the finger, it clicks";
+
+    Touch(1, {50, 50}, sf::TouchPhase::Began);
+    Get("Fire")->SetActive(false);
+    Touch(1, {50, 50}, sf::TouchPhase::Ended);
+    EXPECT_FALSE(firing);
+    EXPECT_EQ(Clicks("Fire"), 1) << "a hidden button does not click";
+}
+
 TEST_F(GuiRouting, HandlersOfADestroyedOwnerAreSkipped) {
     _ui = Place(CanvasNode(json::array({Box("Fire", {0, 0}, {100, 100})})));
     auto* owner = sf::SceneManager::CreateGameObject("Owner");
