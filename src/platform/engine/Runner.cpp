@@ -10,8 +10,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/gui/DevTools.h"
+#include "platform/gui/GuiDrawer.h"
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -106,6 +108,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         Device::SetDevelopmentRun(cfg.dev);
         Console::SetDevelopment(cfg.dev);
         RegisterEngineCommands();
+        InputBindings::Load(dataDir);
         if (hooks.beforeFirstScene) hooks.beforeFirstScene();
         try {
             SceneManager::LoadSceneNow(sceneName);
@@ -125,6 +128,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         std::unique_ptr<Renderer> renderer;
         std::unique_ptr<ImGuiLayer> imgui;
         std::unique_ptr<DevTools> devTools;
+        std::unique_ptr<GuiDrawer> guiDrawer;
         if (!cfg.headless) {
             window = std::make_unique<Window>();
             Window::Options wo;
@@ -155,6 +159,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                     return taken;
                 });
                 renderer->SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
+                guiDrawer = std::make_unique<GuiDrawer>(*imgui);
                 if (cfg.dev) {
                     devTools = std::make_unique<DevTools>(*imgui);
                     Console::Register("devtools", "shows or hides the development windows (also ` and F1)",

@@ -45,6 +45,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _width = 0, _height = 0;
+    int _pointsW = 0, _pointsH = 0;
+    bool _triggerHeld[2] = {false, false};
     bool _fullscreen = false;
     std::function<bool(const SDL_Event&)> _filter;
 };
