@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Random.h"
@@ -68,6 +69,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
 
     auto store = std::make_unique<SettingsStore>(dataDir + "/settings.db");
     SettingsStore::SetInstance(store.get());
+    // Built navmeshes are kept beside the settings, so each content version builds them once.
+    NavSystem::SetCacheDirectory(dataDir + "/navmesh");
 
     std::unique_ptr<InputScript> script;
     std::string sceneName;
