@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputBindings.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
@@ -98,6 +99,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
 
     auto store = std::make_unique<SettingsStore>(dataDir + "/settings.db");
     SettingsStore::SetInstance(store.get());
+    // Built navmeshes are kept beside the settings, so each content version builds them once.
+    NavSystem::SetCacheDirectory(dataDir + "/navmesh");
 
     std::unique_ptr<InputScript> script;
     std::string sceneName;
