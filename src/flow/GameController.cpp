@@ -115,7 +115,9 @@ void GameController::Start() {
     if (!sf::GameObject::Find("Music") && !_musicPrefab.Empty())
         if (sf::GameObject* music = sf::SceneManager::Instantiate(_musicPrefab)) music->SetName("Music");
 
-    if (sf::Component* spawner = ComponentOf(_enemySpawner.Get(), "EnemySpawner")) spawner->CallMethod("StartSpawn");
+    // A spawner switched off (by the console's nospawn) stays quiet.
+    if (sf::Component* spawner = ComponentOf(_enemySpawner.Get(), "EnemySpawner"); spawner && spawner->Enabled())
+        spawner->CallMethod("StartSpawn");
 
     Invoke("TryAddStartWeapon", 0.1f);
     GameModel::NpcsSeePlayer = false;
