@@ -74,6 +74,12 @@ bool MarkedForDestruction(const Component* c) {
     return false;
 }
 
+bool ScaleChanged(const glm::mat4& a, const glm::mat4& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(glm::length(glm::vec3(a[i])) - glm::length(glm::vec3(b[i]))) > 1e-5f) return true;
+    return false;
+}
+
 glm::mat4 PoseOf(const GameObject* go) { return go->transform().LocalToWorld(); }
 
 btTransform BodyPose(const GameObject* go) { return ToBt(go->transform().Rotation(), go->transform().Position()); }
@@ -371,10 +377,7 @@ void PhysicsSystem::SyncPoses() {
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == c->_syncedPose) continue;
         // A change of scale needs a new shape; a move only a new pose.
-        glm::vec3 oldScale(glm::length(glm::vec3(c->_syncedPose[0])), glm::length(glm::vec3(c->_syncedPose[1])),
-                           glm::length(glm::vec3(c->_syncedPose[2])));
-        glm::vec3 newScale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-        if (glm::any(glm::greaterThan(glm::abs(oldScale - newScale), glm::vec3(1e-5f)))) {
+        if (ScaleChanged(c->_syncedPose, m)) {
             _world->removeCollisionObject(o);
             c->_shape = c->CreateShape(c->transform().LossyScale());
             o->setCollisionShape(c->_shape.get());
@@ -390,6 +393,10 @@ void PhysicsSystem::SyncPoses() {
         syncLayer(b, go->Layer());
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == rb->_syncedPose) continue;
+        if (ScaleChanged(rb->_syncedPose, m)) {
+            RebuildObject(go);
+            continue;
+        }
         // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
         place(b, BodyPose(go));
         if (!rb->_isKinematic) b->activate(true);

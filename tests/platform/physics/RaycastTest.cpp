@@ -139,6 +139,17 @@ TEST_F(Raycast, FollowsScaleAndRotation) {
     box->transform().SetEulerAngles({0, 90, 0});  // the long side now runs along x
     ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
     EXPECT_NEAR(hit.Distance, 9.5f, 1e-2f);
+
+    // A body's shape grows with its object too.
+    auto* ball = sf::SceneManager::CreateGameObject("Ball");
+    ball->transform().SetPosition({0, 0, 5});
+    ball->AddComponent<sf::SphereCollider>()->SetRadius(0.5f);
+    ball->AddComponent<sf::Rigidbody>()->SetKinematic(true);
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-2f);
+    ball->transform().SetLocalScale(glm::vec3(4.f));
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 3.f, 1e-2f);
 }
 
 }  // namespace
