@@ -1,6 +1,8 @@
 #include "PhysicsScene.h"
 #include "TestEngine.h"
 
+#include "platform/content/ContentLoader.h"
+#include "platform/log/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -109,6 +111,19 @@ TEST_F(Raycast, MeshHitsFrontFacesAndIgnoresBackFaces) {
     EXPECT_NEAR(hit.Distance, 3.f, 1e-3f);
     EXPECT_NEAR(hit.Normal.y, 1.f, 1e-3f);
     EXPECT_FALSE(sf::Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10.f, hit));
+}
+
+TEST_F(Raycast, MeshWithBadIndicesKeepsItsGoodTriangles) {
+    sf::LogCapture log;
+    sf::json node = sf::json::parse(R"({"name": "Floor", "components": [{"type": "MeshCollider",
+        "_vertices": [[-5, 0, -5], [-5, 0, 5], [5, 0, 5], [5, 0, -5]],
+        "_indices": [0, 1, 2, 0, 2, 99, -1, 2, 3, 0, 2, 3, 1]}]})");
+    ASSERT_NE(sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "test")), nullptr);
+    EXPECT_TRUE(log.Contains("MeshCollider on Floor"));
+    sf::RaycastHit hit;
+    EXPECT_TRUE(sf::Physics::Raycast({-1, 3, 1}, {0, -1, 0}, 10.f, hit));   // triangle 0 1 2
+    EXPECT_TRUE(sf::Physics::Raycast({1, 3, -1}, {0, -1, 0}, 10.f, hit));   // triangle 0 2 3
+    Frames(2);
 }
 
 TEST_F(Raycast, DisabledOrDestroyedCollidersLeaveTheWorld) {
