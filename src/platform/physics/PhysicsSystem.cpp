@@ -178,6 +178,7 @@ void PhysicsSystem::Register(Joint* j) {
     if (j->_registered) return;
     j->_registered = true;
     _joints.push_back(j);
+    MarkDirty(j->gameObject());  // so the next sync looks for its bodies
 }
 
 void PhysicsSystem::Unregister(Joint* j) {
@@ -353,11 +354,14 @@ void PhysicsSystem::Sync() {
             RebuildObject(go);
         }
     }
-    SyncPoses();
+    // Nothing moved since the last look: a run of queries pays for the poses once.
+    const bool moved = Transform::ChangeCount() != _syncedChanges;
+    SyncPoses(moved);
+    _syncedChanges = Transform::ChangeCount();
     BuildJoints();
 }
 
-void PhysicsSystem::SyncPoses() {
+void PhysicsSystem::SyncPoses(bool moved) {
     // A changed layer drops the object's pairs, so the filter decides them afresh.
     auto syncLayer = [this](btCollisionObject* o, int layer) {
         if (o->getUserIndex() == layer) return;
@@ -374,6 +378,7 @@ void PhysicsSystem::SyncPoses() {
         GameObject* go = c->gameObject();
         auto* o = c->_object.get();
         syncLayer(o, go->Layer());
+        if (!moved) continue;
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == c->_syncedPose) continue;
         // A change of scale needs a new shape; a move only a new pose.
@@ -391,6 +396,7 @@ void PhysicsSystem::SyncPoses() {
         GameObject* go = rb->gameObject();
         auto* b = rb->_body.get();
         syncLayer(b, go->Layer());
+        if (!moved) continue;
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == rb->_syncedPose) continue;
         if (ScaleChanged(rb->_syncedPose, m)) {

@@ -83,7 +83,7 @@ private:
     void DestroyBody(Rigidbody* rb);
     void BuildJoints();
     void DropJointsOf(Rigidbody* rb);
-    void SyncPoses();
+    void SyncPoses(bool moved);
     void ApplyPending();
     void WriteBack();
     void UpdateTriggers();
@@ -106,6 +106,7 @@ private:
     struct Pair;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Pair>> _pairs;
     uint64_t _steps = 0;
+    uint64_t _syncedChanges = ~0ull;  // Transform::ChangeCount at the last sync
     bool& _showColliders;
 };
 
