@@ -202,20 +202,38 @@ void PhysicsSystem::MarkSubtreeDirty(GameObject* go) {
 
 // ---- building Bullet objects -----------------------------------------------------------
 
-void PhysicsSystem::RebuildObject(GameObject* go) {
-    Rigidbody* rb = go->GetComponent<Rigidbody>();
-    if (rb && !rb->_registered) rb = nullptr;
-    if (rb) DestroyBody(rb);
-    std::vector<Collider*> colliders;
+Rigidbody* PhysicsSystem::BodyAbove(GameObject* go) {
+    for (GameObject* g = go; g; g = g->Parent())
+        if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->_registered) return rb;
+    return nullptr;
+}
+
+void PhysicsSystem::CollectBodyColliders(GameObject* go, std::vector<Collider*>& out) {
+    // Trigger colliders of a body keep objects of their own, so the body keeps its contacts.
     for (Collider* c : go->GetComponents<Collider>())
-        if (c->_registered) {
-            DestroyColliderObject(c);
-            colliders.push_back(c);
-        }
+        if (c->_registered && !c->IsTrigger()) out.push_back(c);
+    for (auto& child : go->Children()) {
+        auto* rb = child->GetComponent<Rigidbody>();
+        if (!(rb && rb->_registered)) CollectBodyColliders(child.get(), out);
+    }
+}
+
+void PhysicsSystem::RebuildObject(GameObject* go) {
+    // Solid colliders join the shape of the nearest rigid body at or above their object.
+    if (Rigidbody* rb = BodyAbove(go); rb && std::find(_rebuilt.begin(), _rebuilt.end(), rb) == _rebuilt.end()) {
+        _rebuilt.push_back(rb);
+        const std::vector<Collider*> before = rb->_colliders;
+        DestroyBody(rb);
+        BuildBody(rb, OwnerKey(rb->gameObject()));
+        for (Collider* c : before)
+            if (c->_registered && !c->_inBody && !c->_object) BuildCollider(c, true, OwnerKey(c->gameObject()));
+    }
     const int owner = OwnerKey(go);
-    if (rb) BuildBody(rb, owner);
-    for (Collider* c : colliders)
-        if (!c->_inBody) BuildCollider(c, owner != 0, owner);
+    for (Collider* c : go->GetComponents<Collider>()) {
+        if (!c->_registered || c->_inBody) continue;
+        DestroyColliderObject(c);
+        BuildCollider(c, owner != 0, owner);
+    }
 }
 
 void PhysicsSystem::BuildCollider(Collider* c, bool moving, int owner) {
@@ -256,9 +274,10 @@ void PhysicsSystem::BuildBody(Rigidbody* rb, int owner) {
     rb->_colliders.clear();
     rb->_childShapes.clear();
     bool anySolid = false;
-    for (Collider* c : go->GetComponents<Collider>()) {
-        // Trigger colliders of a body get their own objects, so the body keeps its contacts.
-        if (!c->_registered || c->IsTrigger()) continue;
+    std::vector<Collider*> parts;
+    CollectBodyColliders(go, parts);
+    for (Collider* c : parts) {
+        DestroyColliderObject(c);
         rb->_childShapes.push_back(c->CreateShape(c->transform().LossyScale()));
         rb->_compound->addChildShape(inv * ShapePose(c), rb->_childShapes.back().get());
         rb->_colliders.push_back(c);
@@ -348,6 +367,7 @@ void PhysicsSystem::Sync() {
         std::set<uint64_t> done;
         auto dirty = std::move(_dirty);
         _dirty.clear();
+        _rebuilt.clear();
         for (auto& ref : dirty) {
             GameObject* go = ref.Get();
             if (!go || !done.insert(go->InstanceId()).second) continue;
@@ -400,6 +420,7 @@ void PhysicsSystem::SyncPoses(bool moved) {
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == rb->_syncedPose) continue;
         if (ScaleChanged(rb->_syncedPose, m)) {
+            _rebuilt.clear();
             RebuildObject(go);
             continue;
         }

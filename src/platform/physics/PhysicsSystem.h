@@ -77,6 +77,8 @@ public:
 
 private:
     void RebuildObject(GameObject* go);
+    Rigidbody* BodyAbove(GameObject* go);
+    void CollectBodyColliders(GameObject* go, std::vector<Collider*>& out);
     void BuildCollider(Collider* c, bool moving, int owner);
     void DestroyColliderObject(Collider* c);
     void BuildBody(Rigidbody* rb, int owner);
@@ -102,6 +104,7 @@ private:
     std::vector<Joint*> _joints;
     std::vector<Ref<GameObject>> _dirty;
     bool _bodiesSorted = true;
+    std::vector<Rigidbody*> _rebuilt;  // bodies already rebuilt in this sync
 
     struct Pair;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Pair>> _pairs;
