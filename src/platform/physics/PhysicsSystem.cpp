@@ -511,8 +511,11 @@ void PhysicsSystem::UpdateTriggers() {
     // Notifications may disable, deactivate or destroy things; each call checks again.
     auto gone = [](Collider* c) { return !c || !c->IsActiveAndEnabled() || MarkedForDestruction(c); };
     auto notify = [&](Collider* self, Collider* other, int what) {
+        // The collider's object hears it, and the object of the body it is part of.
         std::vector<Component*> targets;
         for (auto& comp : self->gameObject()->Components()) targets.push_back(comp.get());
+        if (Rigidbody* rb = self->_inBody; rb && rb->gameObject() != self->gameObject())
+            for (auto& comp : rb->gameObject()->Components()) targets.push_back(comp.get());
         for (Component* t : targets) {
             if (gone(self) || gone(other)) return;
             if (t->IsDestroyRequested()) continue;

@@ -5,8 +5,10 @@
 // moved objects, layers). Each fixed step it applies pending forces, steps the world by 0.02 s,
 // writes body poses back to their objects (parents first) and sends the trigger notifications:
 // OnTriggerEnter the first step a pair overlaps, OnTriggerStay every further step, OnTriggerExit
-// the first step it no longer does. Every component of both objects hears about the other
-// collider, disabled components included (so a trigger can switch a behaviour on).
+// the first step it no longer does. Every component of both colliders' objects hears about the
+// other collider (and, for a collider that is part of a rigid body on an ancestor, every
+// component of the body's object), disabled components included (so a trigger can switch a
+// behaviour on).
 //
 // A collider that is disabled, deactivated or destroyed (or marked for destruction) leaves its
 // pairs silently: no exit is sent for it, to it or to the trigger it was in.
