@@ -19,6 +19,17 @@ public:
     /// Logs the address; a windowed desktop run hands it to the system's browser.
     static void OpenUrl(const std::string& url);
     static void Reset();
+
+    /// Display options of a windowed run (no effect headless). The window applies them.
+    static void SetFullscreen(bool on);
+    static bool Fullscreen();
+    static void SetVsync(bool on);
+    static bool Vsync();
+    /// Incremented on every display option change, so the window knows when to look.
+    static int DisplayOptionsVersion();
+    /// Frames per wall second of the last second (0 headless).
+    static float FramesPerSecond();
+    static void SetFramesPerSecond(float fps);
 };
 
 }  // namespace sf

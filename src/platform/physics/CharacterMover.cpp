@@ -134,10 +134,11 @@ int CharacterMover::Move(const glm::vec3& displacement) {
     const float skin = std::max(1e-3f, _skinWidth);
     const float cosSlope = std::cos(glm::radians(std::clamp(_slopeLimit, 0.f, 90.f)));
     auto walkable = [&](const glm::vec3& n) { return n.y >= cosSlope - 1e-4f; };
-    glm::vec3 p = start + offset;
+    glm::vec3 p;
 
-    // Slides along what it meets: walls turn the motion along them (staying level while walking),
-    // walkable slopes are climbed.
+    // Slides along what it meets. While walking every contact counts as a wall (the capsule's
+    // round bottom would otherwise ride up any edge); steps and slopes are climbed by the step
+    // pass instead.
     auto slide = [&](glm::vec3 disp, bool walking) {
         for (int i = 0; i < 4; ++i) {
             const float len = glm::length(disp);
@@ -152,43 +153,48 @@ int CharacterMover::Move(const glm::vec3& displacement) {
             const float move = std::min(len, std::max(0.f, dist - skin));
             p += dir * move;
             const glm::vec3 rest = dir * (len - move);
-            if (walking && !walkable(n)) {
-                _flags |= CollisionSides;
+            _flags |= CollisionSides;
+            if (walking) {
                 n.y = 0;
                 if (glm::length(n) < kTiny) return;
                 n = glm::normalize(n);
-            } else if (!walking) {
-                _flags |= CollisionSides;
             }
             disp = rest - n * glm::dot(rest, n);
         }
     };
 
-    const glm::vec3 horizontal(displacement.x, 0, displacement.z);
-    const float dy = displacement.y;
-    float dist;
-    glm::vec3 n;
-
-    // Up by the step height first, so low steps are walked over; the down pass takes it back.
-    float raised = 0;
-    if (glm::length(horizontal) > kTiny && _stepOffset > 0) {
-        raised = _stepOffset;
-        if (sweep.Cast(p, glm::vec3(0, raised + skin, 0), dist, n)) raised = std::max(0.f, dist - skin);
-        p.y += raised;
-    }
-    slide(horizontal, true);
-    if (dy > 0) {
-        if (sweep.Cast(p, glm::vec3(0, dy + skin, 0), dist, n)) {
-            p.y += std::max(0.f, dist - skin);
-            _flags |= CollisionAbove;
-        } else {
-            p.y += dy;
+    // One attempt: up by the step height (so low steps and slopes are walked up), along, then
+    // down by the step height plus any fall asked for, probing a little further so that
+    // standing still on the ground reads as grounded. Returns false when it ended on ground too
+    // steep to stand on after stepping up: the caller then tries again without the step.
+    auto attempt = [&](bool step) {
+        p = start + offset;
+        _flags = CollisionNone;
+        _grounded = false;
+        const glm::vec3 horizontal(displacement.x, 0, displacement.z);
+        const float dy = displacement.y;
+        float dist;
+        glm::vec3 n;
+        float raised = 0;
+        if (step && glm::length(horizontal) > kTiny && _stepOffset > 0) {
+            raised = _stepOffset;
+            if (sweep.Cast(p, glm::vec3(0, raised + skin, 0), dist, n)) raised = std::max(0.f, dist - skin);
+            p.y += raised;
         }
-    }
-    // Down: the step height back plus any fall asked for, probing a little further so that
-    // standing still on the ground reads as grounded.
-    const float down = raised + std::max(0.f, -dy);
-    if (sweep.Cast(p, glm::vec3(0, -(down + 2 * skin), 0), dist, n)) {
+        slide(horizontal, true);
+        if (dy > 0) {
+            if (sweep.Cast(p, glm::vec3(0, dy + skin, 0), dist, n)) {
+                p.y += std::max(0.f, dist - skin);
+                _flags |= CollisionAbove;
+            } else {
+                p.y += dy;
+            }
+        }
+        const float down = raised + std::max(0.f, -dy);
+        if (!sweep.Cast(p, glm::vec3(0, -(down + 2 * skin), 0), dist, n)) {
+            p.y -= down;
+            return true;
+        }
         const float move = std::min(down, std::max(0.f, dist - skin));
         p.y -= move;
         if (walkable(n)) {
@@ -196,13 +202,15 @@ int CharacterMover::Move(const glm::vec3& displacement) {
                 _flags |= CollisionBelow;
                 _grounded = true;
             }
-        } else {
-            // Too steep to stand on: the rest of the fall slides down along it.
-            slide(glm::vec3(0, -(down - move), 0) - n * glm::dot(glm::vec3(0, -(down - move), 0), n), false);
+            return true;
         }
-    } else {
-        p.y -= down;
-    }
+        if (raised > 0 && p.y > start.y + offset.y + 1e-4f) return false;
+        // Too steep to stand on: the rest of the fall slides down along it.
+        const glm::vec3 fall(0, -(down - move), 0);
+        slide(fall - n * glm::dot(fall, n), false);
+        return true;
+    };
+    if (!attempt(true)) attempt(false);
 
     const glm::vec3 end = p - offset;
     transform().SetPosition(end);

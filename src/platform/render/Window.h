@@ -31,6 +31,8 @@ public:
     bool PollEvents();
     void Swap();
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return _fullscreen; }
     void SetVsync(bool on);
     /// Drawable size in pixels (high-DPI screens give more pixels than window units).
     int Width() const { return _width; }
@@ -45,6 +47,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _width = 0, _height = 0;
+    int _pointsW = 0, _pointsH = 0;
+    bool _triggerHeld[2] = {false, false};
     bool _fullscreen = false;
     std::function<bool(const SDL_Event&)> _filter;
 };

@@ -1,0 +1,97 @@
+#include "platform/gui/GuiDrawer.h"
+
+#include "platform/gui/Canvas.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/ImGuiLayer.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
+#include "platform/scene/GameObject.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace sf {
+namespace {
+
+ImU32 ToColor(const Color& c, float alpha) {
+    auto ch = [](float v) { return int(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
+}
+
+void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
+    ImU32 col = ToColor(img.GetColor(), alpha);
+    if ((col >> IM_COL32_A_SHIFT) == 0) return;
+    ImVec2 a(r.min.x, r.min.y), b(r.Max().x, r.Max().y);
+    switch (img.Shape()) {
+        case ImageShape::Rectangle: dl->AddRectFilled(a, b, col); break;
+        case ImageShape::RoundedRectangle:
+            dl->AddRectFilled(a, b, col, std::min(std::min(r.size.x, r.size.y) * 0.25f, 18.f));
+            break;
+        case ImageShape::Circle: {
+            glm::vec2 c = r.Center();
+            dl->AddCircleFilled({c.x, c.y}, std::min(r.size.x, r.size.y) * 0.5f, col, 32);
+            break;
+        }
+    }
+}
+
+void DrawLabel(ImDrawList* dl, const Text& t, const Rect& r, float alpha, float scale) {
+    if (t.GetText().empty()) return;
+    ImU32 col = ToColor(t.GetColor(), alpha);
+    if ((col >> IM_COL32_A_SHIFT) == 0) return;
+    float px = std::max(6.f, float(t.FontSize()) * scale);
+    ImFont* font = ImGuiLayer::Font(px, px >= 30.f);
+    if (!font) return;
+    // Lines are aligned one by one, as a label's alignment asks.
+    std::vector<std::string> lines;
+    std::stringstream ss(t.GetText());
+    for (std::string line; std::getline(ss, line);) lines.push_back(line);
+    float lineH = px * 1.15f;
+    float totalH = lineH * float(lines.size());
+    int a = int(t.Alignment());
+    int col3 = a % 3, row3 = a / 3;
+    float y = row3 == 0 ? r.min.y : row3 == 1 ? r.min.y + (r.size.y - totalH) * 0.5f : r.Max().y - totalH;
+    ImU32 shadow = IM_COL32(0, 0, 0, int(150 * alpha * t.GetColor().a));
+    float off = std::max(1.f, px * 0.06f);
+    for (auto& line : lines) {
+        ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0.f, line.c_str());
+        float x = col3 == 0 ? r.min.x : col3 == 1 ? r.min.x + (r.size.x - size.x) * 0.5f : r.Max().x - size.x;
+        dl->AddText(font, px, {x + off, y + off}, shadow, line.c_str());
+        dl->AddText(font, px, {x, y}, col, line.c_str());
+        y += lineH;
+    }
+}
+
+}  // namespace
+
+GuiDrawer::GuiDrawer(ImGuiLayer& layer) : _layer(layer) {
+    _drawer = _layer.AddDrawer([this](int, int) { Draw(); });
+}
+
+GuiDrawer::~GuiDrawer() { _layer.RemoveDrawer(_drawer); }
+
+void GuiDrawer::Draw() {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    _items = 0;
+    GuiSystem::ForEachElement([&](const GuiSystem::Element& e) {
+        if (e.alpha <= 0.f) return;
+        for (auto& c : e.object->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                DrawImage(dl, *img, e.screenRect, e.alpha);
+                ++_items;
+            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+                Rect canvasRect;
+                const Canvas* canvas = nullptr;
+                float scale = RectTransform::CanvasRectOf(*e.object, canvasRect, &canvas) && canvas ? canvas->ScaleFactor() : 1.f;
+                DrawLabel(dl, *txt, e.screenRect, e.alpha, scale);
+                ++_items;
+            }
+        }
+    });
+}
+
+}  // namespace sf

@@ -1,0 +1,84 @@
+#include "PhysicsScene.h"
+#include "TestEngine.h"
+
+#include "platform/physics/CharacterMover.h"
+
+namespace {
+
+using sftest::MakeBox;
+
+// A floor whose top is y = 0 and a mover standing on it (capsule 2 m tall, centre 1 m up).
+class CharacterMoverTest : public sftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+        auto* go = sf::SceneManager::CreateGameObject("Player");
+        go->transform().SetPosition({0, 0.05f, 0});
+        mover = go->AddComponent<sf::CharacterMover>();
+        mover->SetCenter({0, 1, 0});
+    }
+    glm::vec3 Pos() const { return mover->transform().Position(); }
+    sf::CharacterMover* mover = nullptr;
+};
+
+TEST_F(CharacterMoverTest, FallsOntoTheFloorAndReportsGrounded) {
+    EXPECT_FALSE(mover->IsGrounded());
+    mover->Move({0, -1, 0});
+    EXPECT_TRUE(mover->IsGrounded());
+    EXPECT_NEAR(Pos().y, 0.f, 0.05f);
+    EXPECT_TRUE(mover->Flags() & sf::CollisionBelow);
+    // The small push that keeps a character down leaves it grounded, in place.
+    for (int i = 0; i < 10; ++i) mover->Move({0, -0.3f / 60, 0});
+    EXPECT_TRUE(mover->IsGrounded());
+    EXPECT_NEAR(Pos().y, 0.f, 0.05f);
+    // Off the edge of the floor it falls and is not grounded.
+    mover->transform().SetPosition({30, 0.f, 0});
+    mover->Move({0, -0.1f, 0});
+    EXPECT_FALSE(mover->IsGrounded());
+    EXPECT_NEAR(Pos().y, -0.1f, 1e-3f);
+}
+
+TEST_F(CharacterMoverTest, StopsAtAWallAndSlidesAlongIt) {
+    MakeBox("Wall", {0, 1.5f, 5}, {20, 3, 1});  // its near face at z = 4.5
+    mover->Move({0, -1, 0});
+    mover->Move({0, 0, 10});
+    EXPECT_NEAR(Pos().z, 4.5f - mover->Radius(), 0.05f);
+    EXPECT_TRUE(mover->Flags() & sf::CollisionSides);
+    // Pushed diagonally into the wall, it keeps the part along the wall.
+    const glm::vec3 before = Pos();
+    mover->Move({2, 0, 2});
+    EXPECT_NEAR(Pos().x - before.x, 2.f, 0.05f);
+    EXPECT_NEAR(Pos().z, before.z, 0.05f);
+    EXPECT_NEAR(Pos().y, 0.f, 0.05f);
+}
+
+TEST_F(CharacterMoverTest, ClimbsALowStepButNotAHighOne) {
+    MakeBox("Step", {0, 0.1f, 4}, {4, 0.2f, 2});     // 0.2 m high, below the 0.3 m step offset
+    MakeBox("Ledge", {10, 0.3f, 4}, {4, 0.6f, 2});   // 0.6 m high
+    mover->Move({0, -1, 0});
+    for (int i = 0; i < 40; ++i) mover->Move({0, -0.01f, 0.1f});
+    EXPECT_GT(Pos().z, 3.5f);
+    EXPECT_NEAR(Pos().y, 0.2f, 0.05f);
+    EXPECT_TRUE(mover->IsGrounded());
+
+    mover->transform().SetPosition({10, 0, 0});
+    mover->Move({0, -1, 0});
+    for (int i = 0; i < 40; ++i) mover->Move({0, -0.01f, 0.1f});
+    EXPECT_NEAR(Pos().z, 3.f - mover->Radius(), 0.05f);
+    EXPECT_NEAR(Pos().y, 0.f, 0.05f);
+}
+
+TEST_F(CharacterMoverTest, VelocityIsWhatTheLastMoveAchieved) {
+    MakeBox("Wall", {0, 1.5f, 2}, {20, 3, 1});
+    mover->Move({0, -1, 0});
+    Frames(1);  // a frame sets the frame time to 1/60 s
+    mover->Move({0, 0, 1.f / 60});
+    EXPECT_NEAR(mover->Velocity().z, 1.f, 0.01f);
+    // Blocked: what was achieved, not what was asked.
+    mover->Move({0, 0, 10});
+    mover->Move({0, 0, 1.f / 60});
+    EXPECT_NEAR(mover->Velocity().z, 0.f, 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "PhysicsScene.h"
+#include "TestEngine.h"
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PointJoint.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace {
+
+using sftest::MakeBox;
+
+class RigidbodyTest : public sftest::EngineTest {
+protected:
+    sf::Rigidbody* MakeBall(const glm::vec3& pos, float mass, bool gravity = true) {
+        auto* go = sf::SceneManager::CreateGameObject("Ball");
+        go->transform().SetPosition(pos);
+        go->AddComponent<sf::SphereCollider>()->SetRadius(0.25f);
+        auto* rb = go->AddComponent<sf::Rigidbody>();
+        rb->SetMass(mass);
+        rb->SetUseGravity(gravity);
+        return rb;
+    }
+    // One fixed step per call.
+    void Step() { engine->Step(0.02f); }
+};
+
+TEST_F(RigidbodyTest, ForceActsForOneStepAndImpulseAtOnce) {
+    const float mass = 4.f, f = 1000.f;
+    auto* forced = MakeBall({0, 10, 0}, mass, false);
+    auto* pushed = MakeBall({5, 10, 0}, mass, false);
+    forced->AddForce({0, 0, f});
+    pushed->AddForce({0, 0, f}, sf::ForceMode::Impulse);
+    EXPECT_NEAR(forced->Velocity().z, 0.f, 1e-4f);       // waits for the step
+    EXPECT_NEAR(pushed->Velocity().z, f / mass, 1e-3f);  // at once
+    Step();
+    EXPECT_NEAR(forced->Velocity().z, f * 0.02f / mass, 1e-3f);
+    EXPECT_NEAR(pushed->Velocity().z, f / mass, 1e-3f);
+    // The force is spent: further steps keep the speed.
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_NEAR(forced->Velocity().z, f * 0.02f / mass, 1e-3f);
+    // The body moved its object.
+    EXPECT_NEAR(forced->transform().Position().z, f * 0.02f / mass * 0.02f * 6, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, RelativeForceUsesTheBodysOwnAxes) {
+    auto* rb = MakeBall({0, 10, 0}, 1.f, false);
+    rb->transform().SetEulerAngles({0, 90, 0});  // its forward is world +x
+    rb->AddRelativeForce({0, 0, -50});
+    Step();
+    EXPECT_NEAR(rb->Velocity().x, -1.f, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().z, 0.f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* rb = MakeBall({0, 3, 0}, 2.f);
+    Step();
+    EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.02f, 1e-3f);
+    Frames(180);
+    EXPECT_NEAR(rb->transform().Position().y, 0.25f, 0.03f);
+    EXPECT_LT(glm::length(rb->Velocity()), 0.05f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransform) {
+    auto* rb = MakeBall({0, 5, 0}, 1.f);
+    rb->SetKinematic(true);
+    Frames(30);
+    EXPECT_NEAR(rb->transform().Position().y, 5.f, 1e-4f);
+    rb->transform().SetPosition({3, 5, 0});
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({3, 0, 0}, {0, 1, 0}, 10.f, hit));
+    EXPECT_EQ(hit.rigidbody(), rb);
+}
+
+// A chain of capsules like a limb: hips, thigh, shin, each held by a joint to the one above.
+TEST_F(RigidbodyTest, RagdollFallsAndSettlesWithoutExploding) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* hips = sf::SceneManager::CreateGameObject("Hips");
+    hips->transform().SetPosition({0, 2.5f, 0});
+    std::vector<sf::Rigidbody*> bodies;
+    sf::GameObject* parent = hips;
+    sf::Rigidbody* above = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        sf::GameObject* bone = i == 0 ? hips : sf::SceneManager::CreateGameObject("Bone", &parent->transform());
+        if (i > 0) bone->transform().SetLocalPosition({0, -0.5f, 0});
+        auto* cap = bone->AddComponent<sf::CapsuleCollider>();
+        cap->SetRadius(0.1f);
+        cap->SetHeight(0.45f);
+        auto* rb = bone->AddComponent<sf::Rigidbody>();
+        rb->SetMass(3.f);
+        if (above) {
+            sf::Joint* j = i % 2 ? static_cast<sf::Joint*>(bone->AddComponent<sf::ConeTwistJoint>())
+                                 : static_cast<sf::Joint*>(bone->AddComponent<sf::PointJoint>());
+            j->SetAnchor({0, 0.25f, 0});
+            j->SetConnectedBody(above);
+        }
+        bodies.push_back(rb);
+        above = rb;
+        parent = bone;
+    }
+    bodies[0]->AddForce({0, 0, 6}, sf::ForceMode::Impulse);  // knocked over as it falls (2 m/s)
+    Frames(60 * 6);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const glm::vec3 p = bodies[i]->transform().Position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GT(p.y, 0.f) << "bone " << i << " fell through the floor";
+        EXPECT_LT(p.y, 0.6f) << "bone " << i << " is not lying on the floor";
+        EXPECT_LT(glm::length(bodies[i]->Velocity()), 0.2f) << "bone " << i << " has not settled";
+        if (i > 0) {
+            // Still linked: neighbouring bones stay about a bone length apart.
+            float gap = glm::length(p - bodies[i - 1]->transform().Position());
+            EXPECT_LT(gap, 0.7f) << "joint " << i << " came apart";
+        }
+    }
+}
+
+}  // namespace
