@@ -83,6 +83,20 @@ TEST_F(NavAgentTest, UnreachableDestinationLeavesTheAgentAtTheNearestReachablePo
     EXPECT_NEAR(end.z, 0.f, 0.5f);
 }
 
+TEST_F(NavAgentTest, ChaserSettingItsDestinationEveryFrameCatchesUp) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    glm::vec3 target(-5, 0, 10);
+    for (int i = 0; i < 60 * 20; ++i) {
+        if (i < 60 * 10) target.x += 1.f / 60;  // walks 10 m along the far side, then waits
+        ASSERT_TRUE(agent->SetDestination(target));
+        Frames(1);
+    }
+    EXPECT_LT(glm::length(agent->transform().Position() - target), 0.5f);
+}
+
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
     Floor();
     auto* agent = MakeAgent({0, 0, -10});
