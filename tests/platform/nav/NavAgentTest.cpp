@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 
 #include "platform/console/Console.h"
+#include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSystem.h"
@@ -150,6 +151,18 @@ TEST_F(NavAgentTest, SceneWithoutWalkableGroundBuildsNoMesh) {
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
     Frames(10);
     EXPECT_EQ(agent->RemainingDistance(), 0.f);
+}
+
+TEST_F(NavAgentTest, GroundTooWideForTheTileGridIsRefusedNotBuilt) {
+    Floor();
+    Box("FarGround", {1e6f, -0.5f, 1e6f}, {10, 1, 10}, true);  // a stray object far away
+    auto* agent = MakeAgent({0, 0, 0});
+    sf::LogCapture log;
+    Build();
+    EXPECT_TRUE(log.Contains("too many"));
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh(), nullptr);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    Frames(5);
 }
 
 TEST_F(NavAgentTest, SceneLoadsBuildTheMeshOnceAndReuseIt) {
