@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 
 #include "platform/console/Console.h"
+#include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSystem.h"
@@ -83,6 +84,20 @@ TEST_F(NavAgentTest, UnreachableDestinationLeavesTheAgentAtTheNearestReachablePo
     EXPECT_NEAR(end.z, 0.f, 0.5f);
 }
 
+TEST_F(NavAgentTest, ChaserSettingItsDestinationEveryFrameCatchesUp) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    glm::vec3 target(-5, 0, 10);
+    for (int i = 0; i < 60 * 20; ++i) {
+        if (i < 60 * 10) target.x += 1.f / 60;  // walks 10 m along the far side, then waits
+        ASSERT_TRUE(agent->SetDestination(target));
+        Frames(1);
+    }
+    EXPECT_LT(glm::length(agent->transform().Position() - target), 0.5f);
+}
+
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
     Floor();
     auto* agent = MakeAgent({0, 0, -10});
@@ -136,6 +151,18 @@ TEST_F(NavAgentTest, SceneWithoutWalkableGroundBuildsNoMesh) {
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
     Frames(10);
     EXPECT_EQ(agent->RemainingDistance(), 0.f);
+}
+
+TEST_F(NavAgentTest, GroundTooWideForTheTileGridIsRefusedNotBuilt) {
+    Floor();
+    Box("FarGround", {1e6f, -0.5f, 1e6f}, {10, 1, 10}, true);  // a stray object far away
+    auto* agent = MakeAgent({0, 0, 0});
+    sf::LogCapture log;
+    Build();
+    EXPECT_TRUE(log.Contains("too many"));
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh(), nullptr);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    Frames(5);
 }
 
 TEST_F(NavAgentTest, SceneLoadsBuildTheMeshOnceAndReuseIt) {
