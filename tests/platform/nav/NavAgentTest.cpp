@@ -31,6 +31,11 @@ sf::BoxCollider* Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, true)
 
 class NavAgentTest : public sftest::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // A run earlier in this process may have left its disk cache set.
+        sf::NavSystem::SetCacheDirectory("");
+    }
     sf::NavAgent* MakeAgent(const glm::vec3& pos, const std::string& name = "Agent") {
         auto* go = sf::SceneManager::CreateGameObject(name);
         go->transform().SetPosition(pos);
