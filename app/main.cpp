@@ -3,6 +3,8 @@
 
 #include "core/GameModel.h"
 #include "core/GameModelConsole.h"
+#include "flow/ArenaConsole.h"
+#include "flow/Bot.h"
 #include "platform/engine/Runner.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
     app.add_option("--trace-every", cfg.traceEvery, "seconds between state snapshots in the trace")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", cfg.dataDir, "where the settings store and the log live");
     app.add_flag("--dev", cfg.dev, "development run: console, development keys, god mode");
+    bool bot = false;
+    int team = -1;
+    app.add_flag("--bot", bot, "let the built-in player play (through the same controls as a person)");
+    auto* teamOpt = app.add_option("--team", team, "the player's team: 0 zombie, 1 blue, 2 red")->check(CLI::Range(0, 2));
     app.add_flag("--stats", cfg.stats, "print frame-time figures at the end");
     app.add_option("--screenshot", cfg.screenshot, "render --frames frames (default 60) in a window, save the last as PNG, quit");
     app.add_option("--width", cfg.width, "window width")->check(CLI::Range(160, 7680));
@@ -54,9 +60,16 @@ int main(int argc, char** argv) {
         if (!cfg.frames) cfg.frames = 60;
     }
     sf::Runner::Hooks hooks;
-    hooks.beforeFirstScene = [] {
+    const bool teamGiven = bool(*teamOpt);
+    hooks.beforeFirstScene = [teamGiven, team] {
         GameModel::ResetStaticState();
+        if (teamGiven) GameModel::PlayerTeam = team;
         GameModelConsole::Install();
+        ArenaConsole::Install();
     };
+    if (bot)
+        hooks.afterFirstScene = [] {
+            if (Bot* b = Bot::Get()) b->SetActive(true);
+        };
     return sf::Runner::Run(cfg, hooks);
 }

@@ -4,7 +4,10 @@
 #include "player/PracticeDummy.h"
 #include "player/StickmanController.h"
 #include "player/TeamMaterialSetter.h"
+#include "ui/GameUIView.h"
 #include "platform/device/Device.h"
+#include "platform/gui/PointerHandlers.h"
+#include "platform/gui/Slider.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
@@ -29,6 +32,10 @@ protected:
         Box("Floor", {0, -0.5f, 0}, {200, 1, 200});
         GameModel::StartGame();
         GameModel::PlayerTeam = 2;
+        if (WithHud()) {
+            ASSERT_NE(sf::SceneManager::Instantiate("UI/SurvivalHUD"), nullptr);
+            Frames(1);
+        }
         playerObject = sf::SceneManager::Instantiate("Game/Stickman", {0, 0, 0});
         ASSERT_NE(playerObject, nullptr);
         player = playerObject->GetComponent<StickmanController>();
@@ -39,6 +46,7 @@ protected:
         sf::Device::SetDevelopmentRun(false);
         PlayerTest::TearDown();
     }
+    virtual bool WithHud() const { return false; }
     sf::GameObject* Box(const std::string& name, glm::vec3 centre, glm::vec3 size, int layer = 0) {
         auto* go = sf::SceneManager::CreateGameObject(name);
         go->transform().SetPosition(centre);
@@ -312,6 +320,39 @@ TEST_F(StickmanControllerTest, WalksAlongItsFacingWithTheVerticalAxis) {
     EXPECT_NEAR(p.x, 0.f, 0.01f);
     EXPECT_NEAR(player->cc->Velocity().z, -player->_walkSpeed, 0.1f);
     EXPECT_TRUE(player->IsRunning());
+}
+
+// The same player under the arena HUD, which it hooks itself to at start.
+class StickmanControllerHudTest : public StickmanControllerTest {
+protected:
+    bool WithHud() const override { return true; }
+    static void Down(const sf::Ref<sf::GameObject>& control) { sf::PointerHandlers::Of(*control).OnPointerDown({}); }
+    static void Up(const sf::Ref<sf::GameObject>& control) { sf::PointerHandlers::Of(*control).OnPointerUp({}); }
+};
+
+TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTheAmmoBar) {
+    GameUIView* hud = GameUIView::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    auto yaw = [&] { return playerObject->transform().EulerAngles().y; };
+
+    Down(hud->ButtonTurnGO);
+    EXPECT_NEAR(std::fabs(yaw()), 180.f, 0.01f);
+    Down(hud->SliderLR);
+    EXPECT_TRUE(player->_pressLR);
+    Up(hud->SliderLR);
+    EXPECT_FALSE(player->_pressLR);
+    EXPECT_TRUE(player->needMouseUp);
+
+    GameModel::CollectWeaponInvoke(WeaponTypes::Uzi);
+    GameModel::ActiveWeapon = WeaponTypes::Uzi;
+    ASSERT_TRUE(hud->_ammoBar->gameObject()->ActiveSelf());
+    Down(hud->ButtonShootGO);
+    EXPECT_TRUE(player->IsShooting());
+    Seconds(4.3f);  // 250 rounds at 60 a second
+    EXPECT_EQ(GameModel::ActiveWeapon, WeaponTypes::Pistol1);
+    EXPECT_FALSE(hud->_ammoBar->gameObject()->ActiveSelf());
+    Up(hud->ButtonShootGO);
+    EXPECT_FALSE(player->IsShooting());
 }
 
 }  // namespace

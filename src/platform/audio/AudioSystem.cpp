@@ -19,6 +19,11 @@ float Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 
 float AudioListener::Volume() { return g_volume; }
 void AudioListener::SetVolume(float v) { g_volume = Clamp01(v); }
+namespace {
+float g_master = 1.f;
+}
+float AudioListener::MasterVolume() { return g_master; }
+void AudioListener::SetMasterVolume(float v) { g_master = Clamp01(v); }
 
 void AudioMixer::Add(AudioSource* s) {
     if (std::find(_sources.begin(), _sources.end(), s) == _sources.end()) _sources.push_back(s);
@@ -36,7 +41,7 @@ template <class F> void AudioMixer::ForLive(F&& f) {
 void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + frames, 0.f);
     ForLive([&](AudioSource* s) { s->Render(out, frames, 1.f); });
-    const float g = AudioListener::Volume();
+    const float g = AudioListener::Volume() * AudioListener::MasterVolume();
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * g, -1.f, 1.f);
 }
 

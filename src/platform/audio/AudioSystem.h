@@ -22,6 +22,9 @@ public:
     /// The global volume, 0 to 1, applied after the sources are summed.
     static float Volume();
     static void SetVolume(float v);
+    /// The player's master volume from the options, 0 to 1, applied on top of the game's volume.
+    static float MasterVolume();
+    static void SetMasterVolume(float v);
 };
 
 class AudioMixer {

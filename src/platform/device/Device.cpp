@@ -11,7 +11,25 @@ bool g_quit = false;
 bool g_dev = false;
 std::string g_dataPath;
 std::string g_screenshot;
+bool g_fullscreen = false;
+bool g_vsync = true;
+int g_displayVersion = 0;
+float g_fps = 0.f;
 }  // namespace
+
+void Device::SetFullscreen(bool on) {
+    if (g_fullscreen != on) ++g_displayVersion;
+    g_fullscreen = on;
+}
+bool Device::Fullscreen() { return g_fullscreen; }
+void Device::SetVsync(bool on) {
+    if (g_vsync != on) ++g_displayVersion;
+    g_vsync = on;
+}
+bool Device::Vsync() { return g_vsync; }
+int Device::DisplayOptionsVersion() { return g_displayVersion; }
+float Device::FramesPerSecond() { return g_fps; }
+void Device::SetFramesPerSecond(float fps) { g_fps = fps; }
 
 void Device::Quit() { g_quit = true; }
 bool Device::QuitRequested() { return g_quit; }

@@ -27,6 +27,17 @@ public:
     /// The pending screenshot path (empty: none), cleared by the call.
     static std::string TakeScreenshotRequest();
     static void Reset();
+
+    /// Display options of a windowed run (no effect headless). The window applies them.
+    static void SetFullscreen(bool on);
+    static bool Fullscreen();
+    static void SetVsync(bool on);
+    static bool Vsync();
+    /// Incremented on every display option change, so the window knows when to look.
+    static int DisplayOptionsVersion();
+    /// Frames per wall second of the last second (0 headless).
+    static float FramesPerSecond();
+    static void SetFramesPerSecond(float fps);
 };
 
 }  // namespace sf

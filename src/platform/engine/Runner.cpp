@@ -5,6 +5,7 @@
 #include "platform/content/Resources.h"
 #include "platform/content/SceneIndex.h"
 #include "platform/device/Device.h"
+#include "platform/device/UserOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/audio/AudioSystem.h"
@@ -15,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputBindings.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
@@ -24,6 +26,7 @@
 #include "platform/trace/Trace.h"
 
 #include <SDL2/SDL.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +49,23 @@ void RegisterEngineCommands() {
         SceneManager::LoadScene(a[0]);
         return ConsoleResult::Ok("loading " + a[0]);
     });
+    Console::Register("call <object> <Type.Method>", "calls a registered method of a component (development runs)",
+                      [](const std::vector<std::string>& a) {
+                          if (a.size() != 2) return ConsoleResult::Fail("Usage: call <object> <Type.Method>");
+                          GameObject* go = GameObject::Find(a[0]);
+                          if (!go) return ConsoleResult::Fail("no active object named \"" + a[0] + "\"");
+                          size_t dot = a[1].find('.');
+                          if (dot == std::string::npos) return ConsoleResult::Fail("Usage: call <object> <Type.Method>");
+                          std::string type = a[1].substr(0, dot), method = a[1].substr(dot + 1);
+                          for (auto& c : go->Components())
+                              if (type == c->TypeName()) {
+                                  if (!c->HasMethod(method)) return ConsoleResult::Fail(type + " has no method " + method);
+                                  c->CallMethod(method);
+                                  return ConsoleResult::Ok("called " + a[1] + " on " + go->Name());
+                              }
+                          return ConsoleResult::Fail("\"" + go->Name() + "\" has no " + type);
+                      },
+                      true);
     Console::Register("quit", "ends the run after this frame", [](const std::vector<std::string>&) {
         Device::Quit();
         return ConsoleResult::Ok("quitting");
@@ -80,6 +100,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
 
     auto store = std::make_unique<SettingsStore>(dataDir + "/settings.db");
     SettingsStore::SetInstance(store.get());
+    // Built navmeshes are kept beside the settings, so each content version builds them once.
+    NavSystem::SetCacheDirectory(dataDir + "/navmesh");
 
     std::unique_ptr<InputScript> script;
     std::string sceneName;
@@ -110,6 +132,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         Console::SetDevelopment(cfg.dev);
         RegisterEngineCommands();
         InputBindings::Load(dataDir);
+        UserOptions::Load();
         if (hooks.beforeFirstScene) hooks.beforeFirstScene();
         try {
             SceneManager::LoadSceneNow(sceneName);
@@ -135,7 +158,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             Window::Options wo;
             wo.width = cfg.width;
             wo.height = cfg.height;
-            wo.vsync = cfg.vsync && cfg.screenshot.empty();
+            wo.vsync = cfg.vsync && Device::Vsync() && cfg.screenshot.empty();
+            wo.fullscreen = Device::Fullscreen() && cfg.screenshot.empty();
             std::string err;
             if (!window->Open(wo, err)) {
                 std::fprintf(stderr, "error: %s (use --headless where there is no display)\n", err.c_str());
@@ -161,6 +185,16 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 });
                 renderer->SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
                 guiDrawer = std::make_unique<GuiDrawer>(*imgui);
+                imgui->AddDrawer([](int w, int) {
+                    if (!UserOptions::ShowFps()) return;
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.0f fps", Device::FramesPerSecond());
+                    ImDrawList* dl = ImGui::GetForegroundDrawList();
+                    ImFont* font = ImGuiLayer::Font(18);
+                    ImVec2 size = font->CalcTextSizeA(18, 1e9f, 0, text);
+                    dl->AddText(font, 18, {float(w) - size.x - 11, 9}, IM_COL32(0, 0, 0, 160), text);
+                    dl->AddText(font, 18, {float(w) - size.x - 12, 8}, IM_COL32(255, 255, 255, 230), text);
+                });
                 if (cfg.dev) {
                     devTools = std::make_unique<DevTools>(*imgui);
                     Console::Register("devtools", "shows or hides the development windows (also ` and F1)",
@@ -182,11 +216,29 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         auto last = wallStart;
         double nextProgress = 10.0;
         uint64_t frames = 0;
+        int displayVersion = Device::DisplayOptionsVersion();
+        auto fpsStart = wallStart;
+        int fpsFrames = 0;
         while (frames < frameBound && Time::UnscaledTime() + fixedDt * 0.5 < bound && !Device::QuitRequested()) {
             auto t0 = Clock::now();
             float dt = fixedDt;
             if (window) {
                 if (!window->PollEvents()) break;
+                if (Device::DisplayOptionsVersion() != displayVersion) {
+                    displayVersion = Device::DisplayOptionsVersion();
+                    if (cfg.screenshot.empty()) window->SetFullscreen(Device::Fullscreen());
+                    window->SetVsync(Device::Vsync() && cfg.screenshot.empty());
+                }
+                // F11 and Alt+Enter change fullscreen too; the options follow.
+                if (window->IsFullscreen() != Device::Fullscreen() && cfg.screenshot.empty()) {
+                    UserOptions::SetFullscreen(window->IsFullscreen());
+                    displayVersion = Device::DisplayOptionsVersion();
+                }
+                if (++fpsFrames, std::chrono::duration<double>(t0 - fpsStart).count() >= 1.0) {
+                    Device::SetFramesPerSecond(float(fpsFrames / std::chrono::duration<double>(t0 - fpsStart).count()));
+                    fpsFrames = 0;
+                    fpsStart = t0;
+                }
                 // Screenshots use fixed frames so that they repeat; play uses the measured time.
                 if (cfg.screenshot.empty())
                     dt = float(std::min(0.1, std::chrono::duration<double>(t0 - last).count()));

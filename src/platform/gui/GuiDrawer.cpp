@@ -28,7 +28,7 @@ void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
     switch (img.Shape()) {
         case ImageShape::Rectangle: dl->AddRectFilled(a, b, col); break;
         case ImageShape::RoundedRectangle:
-            dl->AddRectFilled(a, b, col, std::min(r.size.x, r.size.y) * 0.25f);
+            dl->AddRectFilled(a, b, col, std::min(std::min(r.size.x, r.size.y) * 0.25f, 18.f));
             break;
         case ImageShape::Circle: {
             glm::vec2 c = r.Center();

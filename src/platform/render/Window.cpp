@@ -78,8 +78,11 @@ void FeedPadAxis(const std::string& target, float v) {
 int MouseButton(Uint8 sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : 2; }
 }  // namespace
 
-void Window::ToggleFullscreen() {
-    _fullscreen = !_fullscreen;
+void Window::ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+
+void Window::SetFullscreen(bool on) {
+    if (on == _fullscreen) return;
+    _fullscreen = on;
     SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     UpdateSize();
 }

@@ -31,6 +31,8 @@ public:
     bool PollEvents();
     void Swap();
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return _fullscreen; }
     void SetVsync(bool on);
     /// Drawable size in pixels (high-DPI screens give more pixels than window units).
     int Width() const { return _width; }

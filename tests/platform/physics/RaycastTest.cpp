@@ -71,11 +71,10 @@ TEST_F(Raycast, LayerMaskSelectsWhatIsHit) {
 
 TEST_F(Raycast, StartingInsideAColliderDoesNotHitIt) {
     // One of each shape around the origin, and a wall beyond them.
-    auto* boxGo = MakeBox("Box", {0, 0, 0}, {2, 2, 2})->gameObject();
+    MakeBox("Box", {0, 0, 0}, {2, 2, 2});
     auto* sphere = sf::SceneManager::CreateGameObject("Sphere");
     sphere->AddComponent<sf::SphereCollider>()->SetRadius(1.5f);
-    auto* capsule = sf::SceneManager::CreateGameObject("Capsule");
-    capsule->AddComponent<sf::CapsuleCollider>();
+    sf::SceneManager::CreateGameObject("Capsule")->AddComponent<sf::CapsuleCollider>();
     auto* body = sf::SceneManager::CreateGameObject("Body");
     body->AddComponent<sf::SphereCollider>()->SetRadius(0.8f);
     body->AddComponent<sf::Rigidbody>()->SetKinematic(true);
@@ -91,8 +90,6 @@ TEST_F(Raycast, StartingInsideAColliderDoesNotHitIt) {
     ASSERT_TRUE(sf::Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100.f, hit));
     EXPECT_EQ(hit.gameObject(), sphere);
     EXPECT_NEAR(hit.Distance, 3.5f, 1e-2f);
-    (void)boxGo;
-    (void)capsule;
 }
 
 TEST_F(Raycast, TriggersAreNeverHit) {

@@ -1,0 +1,238 @@
+#include "flow/Bot.h"
+
+#include "core/GameModel.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/reflect/Reflector.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+SF_REGISTER_SYSTEM(Bot);
+
+namespace {
+
+constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
+constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
+constexpr float AIM_TOLERANCE = 4.f;   // degrees off the target at which firing starts
+constexpr float HUNGRY = 0.45f;        // food bar below which food comes first
+constexpr float WALL_LOOKAHEAD = 4.f;  // metres
+
+const char* ModeName(Bot::Mode m) {
+    switch (m) {
+        case Bot::Mode::Fight: return "fight";
+        case Bot::Mode::Forage: return "forage";
+        case Bot::Mode::Wander: return "wander";
+        default: return "idle";
+    }
+}
+
+// A character's team as its own components show it (the reflected "Team" field), if any.
+std::optional<int> TeamOf(const sf::GameObject& go) {
+    for (auto& c : go.Components()) {
+        sf::FieldRef f = sf::FindField(*c, "Team");
+        if (f.ptr && f.codec == &sf::CodecFor<int>()) return *static_cast<const int*>(f.ptr);
+    }
+    return std::nullopt;
+}
+
+// The NPC a tagged collider belongs to: the nearest object up the hierarchy that knows its team.
+sf::GameObject* CharacterOf(sf::GameObject* go) {
+    for (sf::GameObject* g = go; g; g = g->Parent())
+        if (TeamOf(*g)) return g;
+    return nullptr;
+}
+
+bool IsUnder(const sf::GameObject* go, const sf::GameObject* root) {
+    for (; go; go = go->Parent())
+        if (go == root) return true;
+    return false;
+}
+
+// Signed yaw from the player's facing to a direction, degrees, positive to the right.
+float YawTo(const sf::Transform& t, const glm::vec3& direction) {
+    glm::vec3 f = t.Forward();
+    float a = std::atan2(direction.x, direction.z) - std::atan2(f.x, f.z);
+    while (a > glm::pi<float>()) a -= 2.f * glm::pi<float>();
+    while (a < -glm::pi<float>()) a += 2.f * glm::pi<float>();
+    return glm::degrees(a);
+}
+
+bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) != nullptr; }
+
+}  // namespace
+
+Bot* Bot::Get() {
+    sf::Engine* e = sf::Engine::Instance();
+    return e ? e->GetSystem<Bot>() : nullptr;
+}
+
+void Bot::SetActive(bool active) {
+    if (_active && !active) ReleaseAll();
+    _active = active;
+}
+
+void Bot::SetMode(Mode mode) {
+    if (mode == _mode) return;
+    _mode = mode;
+    sf::Log::Infof("Bot: {}", ModeName(mode));
+}
+
+void Bot::ReleaseAll() {
+    SetFire(false);
+    sf::Input::QueueAxis("Horizontal", 0.f);
+    sf::Input::QueueAxis("Vertical", 0.f);
+    if (_turnHeld) sf::Input::QueueButton("Fire3", false);
+    _turnHeld = false;
+}
+
+void Bot::SetFire(bool down) {
+    if (down == _firing) return;
+    _firing = down;
+    std::string error;
+    if (down) {
+        // The HUD's button when it is up, as a finger would; the keyboard binding otherwise.
+        if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(FIRE_BUTTON) && gui->Press(FIRE_BUTTON, error)) {
+            _fireVia = FIRE_BUTTON;
+            return;
+        }
+        _fireVia.clear();
+        sf::Input::QueueButton("Fire2", true);
+    } else if (!_fireVia.empty()) {
+        if (auto* gui = sf::GuiSystem::Get()) gui->Release(_fireVia, error);
+        _fireVia.clear();
+    } else {
+        sf::Input::QueueButton("Fire2", false);
+    }
+}
+
+void Bot::TapTurn() {
+    if (_turnCooldown > 0) return;
+    _turnCooldown = 45;
+    std::string error;
+    if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(TURN_BUTTON) && gui->Press(TURN_BUTTON, error)) {
+        gui->Release(TURN_BUTTON, error);
+        return;
+    }
+    sf::Input::QueueButton("Fire3", true);
+    _turnHeld = true;
+}
+
+sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
+    const glm::vec3 eye = player.transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
+    sf::GameObject* best = nullptr;
+    float bestDistance = SIGHT_RANGE;
+    std::set<sf::GameObject*> seen;
+    for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
+        sf::GameObject* npc = CharacterOf(tagged);
+        if (!npc || !seen.insert(npc).second) continue;
+        if (TeamOf(*npc) == GameModel::PlayerTeam) continue;  // allies wear our colour
+        glm::vec3 aim = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
+        glm::vec3 d = aim - eye;
+        float distance = glm::length(d);
+        if (distance >= bestDistance || distance < 1e-3f) continue;
+        sf::RaycastHit hit;
+        // In sight when the first thing the ray meets is part of the NPC (or nothing at all).
+        if (sf::Physics::Raycast(eye, d / distance, distance, hit) && !IsUnder(hit.gameObject(), npc) &&
+            !IsUnder(hit.gameObject(), &player))
+            continue;
+        best = npc;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+sf::GameObject* Bot::FindPickup(const glm::vec3& from, std::initializer_list<const char*> words) const {
+    sf::GameObject* best = nullptr;
+    float bestDistance = SIGHT_RANGE;
+    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
+        sf::GameObject* go = c->gameObject();
+        if (go->Parent()) continue;  // pickups are scene roots
+        const std::string& name = go->Name();
+        bool match = false;
+        for (const char* w : words) match = match || name.find(w) != std::string::npos;
+        if (!match) continue;
+        float distance = glm::length(go->transform().Position() - from);
+        if (distance < bestDistance) {
+            best = go;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+float Bot::SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const {
+    glm::vec3 d = point - player.transform().Position();
+    d.y = 0;
+    yawError = glm::length(d) > 1e-3f ? YawTo(player.transform(), d) : 0.f;
+    // Full deflection turns 120 degrees a second; ease off close to the line to avoid swinging.
+    return std::clamp(yawError / 20.f, -1.f, 1.f);
+}
+
+void Bot::EndFrame() {
+    if (!_active) return;
+    if (_turnCooldown > 0) --_turnCooldown;
+    if (_turnHeld) {
+        sf::Input::QueueButton("Fire3", false);
+        _turnHeld = false;
+    }
+    // Paused, or between lives: hands off until play resumes.
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    if (!player || sf::Time::TimeScale() == 0.f) {
+        if (_mode != Mode::Idle) ReleaseAll();
+        SetMode(Mode::Idle);
+        return;
+    }
+    const glm::vec3 position = player->transform().Position();
+    float yawError = 0.f;
+
+    if (sf::GameObject* target = FindTarget(*player)) {
+        SetMode(Mode::Fight);
+        float h = SteerToward(*player, target->transform().Position(), yawError);
+        if (std::abs(yawError) > 150.f) {
+            TapTurn();
+            h = 0.f;
+        }
+        sf::Input::QueueAxis("Horizontal", h);
+        sf::Input::QueueAxis("Vertical", 0.f);
+        SetFire(std::abs(yawError) < AIM_TOLERANCE);
+        return;
+    }
+    SetFire(false);
+
+    sf::GameObject* goal = nullptr;
+    if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, {"Food", "Burger", "Pizza"});
+    if (!goal && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
+        goal = FindPickup(position, {"WeaponPickup", "Weapon"});
+    SetMode(goal ? Mode::Forage : Mode::Wander);
+
+    float h = 0.f;
+    if (goal) {
+        h = SteerToward(*player, goal->transform().Position(), yawError);
+    } else if (_avoidFrames > 0) {
+        --_avoidFrames;
+        h = _avoidDirection;
+    } else {
+        sf::RaycastHit hit;
+        const glm::vec3 eye = position + glm::vec3(0, 1.f, 0);
+        if (sf::Physics::Raycast(eye, player->transform().Forward(), WALL_LOOKAHEAD, hit) && !IsUnder(hit.gameObject(), player)) {
+            // Turn away from the wall for about three quarters of a second, alternating sides.
+            _avoidFrames = 45;
+            _avoidDirection = -_avoidDirection;
+            h = _avoidDirection;
+        }
+    }
+    sf::Input::QueueAxis("Horizontal", h);
+    sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
+}

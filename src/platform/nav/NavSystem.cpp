@@ -1,0 +1,283 @@
+#include "platform/nav/NavSystem.h"
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace sf {
+
+SF_REGISTER_SYSTEM(NavSystem);
+
+namespace {
+NavSystem* g_nav = nullptr;
+constexpr int kMaxAgents = 1024;
+constexpr float kMaxAgentRadius = 1.f;
+// How far from the mesh an agent may stand and still be placed on it.
+const glm::vec3 kPlaceExtents(1.f, 2.f, 1.f);
+// How far from the mesh a destination may lie.
+const glm::vec3 kTargetExtents(20.f, 10.f, 20.f);
+
+struct Cache {
+    std::map<uint64_t, std::shared_ptr<NavMesh>> meshes;
+    std::string dir;
+};
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+void CollectColliders(GameObject* go, std::vector<Collider*>& out) {
+    if (!go->ActiveInHierarchy()) return;
+    for (auto& c : go->Components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsActiveAndEnabled() && !col->IsDestroyRequested())
+            out.push_back(col);
+    for (auto& ch : go->Children()) CollectColliders(ch.get(), out);
+}
+}  // namespace
+
+NavSystem::NavSystem()
+    : _showMesh(DebugDraw::Switch("nav_showMesh", "draw the navmesh polygons")),
+      _showPaths(DebugDraw::Switch("nav_showPaths", "draw each navigation agent's path ahead")) {
+    g_nav = this;
+}
+
+NavSystem::~NavSystem() {
+    for (NavAgent* a : std::vector<NavAgent*>(_agents)) Unregister(a);
+    SetMesh(nullptr);
+    if (g_nav == this) g_nav = nullptr;
+}
+
+NavSystem* NavSystem::Instance() { return g_nav; }
+
+NavMeshSettings& NavSystem::Settings() {
+    static NavMeshSettings s;
+    return s;
+}
+
+void NavSystem::SetCacheDirectory(const std::string& dir) { TheCache().dir = dir; }
+void NavSystem::ClearMemoryCache() { TheCache().meshes.clear(); }
+
+void NavSystem::SceneLoaded(Scene&, LoadMode) { Rebuild(); }
+
+void NavSystem::Rebuild() {
+    const NavMeshSettings& settings = Settings();
+    NavMeshInput input;
+    std::vector<Collider*> colliders;
+    for (auto& scene : World::Get().scenes)
+        for (auto& root : scene->Roots()) CollectColliders(root.get(), colliders);
+    std::vector<glm::vec3> verts;
+    std::vector<int> idx;
+    for (Collider* c : colliders) {
+        if (c->IsTrigger() || c->IsMovingBody()) continue;
+        verts.clear();
+        idx.clear();
+        c->AppendTriangles(verts, idx);
+        input.Add(verts, idx, c->NavWalkable(), settings.maxSlope);
+    }
+    _fromCache = false;
+    if (!input.HasWalkable()) {
+        SetMesh(nullptr);
+        return;
+    }
+    const uint64_t hash = NavMeshBuilder::Hash(input, settings);
+    Cache& cache = TheCache();
+    std::shared_ptr<NavMesh> mesh;
+    if (auto it = cache.meshes.find(hash); it != cache.meshes.end()) {
+        mesh = it->second;
+        _fromCache = true;
+    }
+    const std::string file = cache.dir.empty() ? std::string() : cache.dir + "/" + fmt::format("{:016x}.navmesh", hash);
+    if (!mesh && !file.empty()) {
+        if (auto loaded = NavMesh::Load(file, hash)) {
+            mesh = std::move(loaded);
+            _fromCache = true;
+        }
+    }
+    if (!mesh) {
+        mesh = NavMeshBuilder::Build(input, settings);
+        if (mesh && !file.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(cache.dir, ec);
+            if (!mesh->Save(file, hash)) Log::Warningf("NavSystem: could not write the navmesh cache {}", file);
+        }
+    }
+    // A handful of scenes is all a run visits; beyond that the oldest keys go first.
+    if (mesh) {
+        if (cache.meshes.size() >= 16 && !cache.meshes.count(hash)) cache.meshes.erase(cache.meshes.begin());
+        cache.meshes[hash] = mesh;
+    }
+    SetMesh(mesh);
+}
+
+void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
+    for (NavAgent* a : _agents) Remove(a);
+    if (_crowd) dtFreeCrowd(_crowd);
+    if (_query) dtFreeNavMeshQuery(_query);
+    _crowd = nullptr;
+    _query = nullptr;
+    _mesh = std::move(mesh);
+    if (_mesh) {
+        _query = dtAllocNavMeshQuery();
+        _crowd = dtAllocCrowd();
+        if (dtStatusFailed(_query->init(_mesh->Detour(), 2048)) || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh->Detour())) {
+            Log::Error("NavSystem: Detour could not set up its query or crowd");
+            dtFreeCrowd(_crowd);
+            dtFreeNavMeshQuery(_query);
+            _crowd = nullptr;
+            _query = nullptr;
+            _mesh.reset();
+        }
+    }
+    for (NavAgent* a : _agents) Place(a);
+}
+
+bool NavSystem::SamplePosition(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& onMesh) const {
+    if (!_query) return false;
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, &filter, &ref, nearest)) || !ref) return false;
+    onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+}
+
+// ---- agents -----------------------------------------------------------------------------
+
+void NavSystem::Register(NavAgent* a) {
+    if (a->_registered) return;
+    a->_registered = true;
+    _agents.push_back(a);
+    Place(a);
+}
+
+void NavSystem::Unregister(NavAgent* a) {
+    if (!a->_registered) return;
+    a->_registered = false;
+    Remove(a);
+    _agents.erase(std::remove(_agents.begin(), _agents.end(), a), _agents.end());
+}
+
+void NavSystem::Place(NavAgent* a) {
+    Remove(a);
+    a->_placedAt = a->transform().Position();
+    if (!_crowd) return;
+    const glm::vec3 feet = a->transform().Position() - glm::vec3(0, a->_baseOffset, 0);
+    glm::vec3 onMesh;
+    if (!SamplePosition(feet, kPlaceExtents, onMesh)) return;
+    dtCrowdAgentParams p{};
+    p.radius = std::min(a->_radius, kMaxAgentRadius);
+    p.height = a->_height;
+    p.maxAcceleration = a->_acceleration;
+    p.maxSpeed = a->_speed;
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 2;
+    p.separationWeight = 2.f;
+    a->_crowdIndex = _crowd->addAgent(&onMesh.x, &p);
+    if (a->_crowdIndex < 0) {
+        Log::Errorf("NavAgent on {}: the crowd is full ({} agents)", a->gameObject()->Name(), kMaxAgents);
+        return;
+    }
+    a->_warnedOffMesh = false;
+    a->transform().SetPosition(onMesh + glm::vec3(0, a->_baseOffset, 0));
+    a->_placedAt = a->transform().Position();
+    if (a->_walking) Retarget(a);
+}
+
+void NavSystem::Remove(NavAgent* a) {
+    if (a->_crowdIndex >= 0 && _crowd) _crowd->removeAgent(a->_crowdIndex);
+    a->_crowdIndex = -1;
+}
+
+void NavSystem::Retarget(NavAgent* a) {
+    glm::vec3 target;
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (!_query || dtStatusFailed(_query->findNearestPoly(&a->_destination.x, &kTargetExtents.x, &filter, &ref, nearest)) || !ref) {
+        a->_walking = false;
+        return;
+    }
+    target = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    a->_walking = _crowd->requestMoveTarget(a->_crowdIndex, ref, &target.x);
+}
+
+void NavSystem::Advance(float dt) {
+    if (!_crowd || dt <= 0) return;
+    // An object moved by code starts again from where it was put (and may now be on the mesh).
+    for (NavAgent* a : _agents)
+        if (glm::length(a->transform().Position() - a->_placedAt) > 1e-3f) Place(a);
+    _crowd->update(dt, nullptr);
+    for (NavAgent* a : _agents)
+        if (a->_crowdIndex >= 0) WriteBack(a, dt);
+}
+
+void NavSystem::WriteBack(NavAgent* a, float dt) {
+    const dtCrowdAgent* ag = _crowd->getAgent(a->_crowdIndex);
+    if (!ag || !ag->active) return;
+    Transform& t = a->transform();
+    t.SetPosition(glm::vec3(ag->npos[0], ag->npos[1] + a->_baseOffset, ag->npos[2]));
+    a->_placedAt = t.Position();
+    const glm::vec3 v(ag->vel[0], 0, ag->vel[2]);
+    if (a->_updateRotation && glm::length(v) > 0.1f) {
+        // Turn about the vertical toward the walking direction, at most the angular speed.
+        const float want = glm::degrees(std::atan2(v.x, v.z));
+        const float have = t.EulerAngles().y;
+        float diff = std::fmod(want - have + 540.f, 360.f) - 180.f;
+        const float maxTurn = a->_angularSpeed * dt;
+        diff = std::clamp(diff, -maxTurn, maxTurn);
+        t.SetEulerAngles({0, have + diff, 0});
+    }
+    if (a->_walking && a->_stoppingDistance > 0 && !a->PathPending()) {
+        // Brake so as to come to rest at the stopping distance: the speed from which the
+        // agent's acceleration stops it in the distance that is left.
+        const float left = a->RemainingDistance() - a->_stoppingDistance;
+        const float brake = std::sqrt(2.f * a->_acceleration * std::max(0.f, left));
+        dtCrowdAgentParams p = ag->params;
+        p.maxSpeed = std::min(a->_speed, std::max(brake, 0.05f));
+        if (left <= 0.02f) {
+            _crowd->resetMoveTarget(a->_crowdIndex);
+            a->_walking = false;
+            p.maxSpeed = a->_speed;
+        }
+        if (p.maxSpeed != ag->params.maxSpeed) _crowd->updateAgentParameters(a->_crowdIndex, &p);
+    }
+}
+
+// ---- debug view ------------------------------------------------------------------------
+
+void NavSystem::EndFrame() {
+    if (_showMesh || _showPaths) Draw();
+}
+
+void NavSystem::Draw() {
+    if (_showMesh && _mesh)
+        for (auto& poly : _mesh->Polygons()) DebugDraw::AddPolygon(poly, Color{0.2f, 0.6f, 1.f, 0.4f}, true);
+    if (_showPaths)
+        for (NavAgent* a : _agents) {
+            glm::vec3 from = a->transform().Position();
+            for (const glm::vec3& c : a->PathCorners()) {
+                DebugDraw::AddLine(from, c, Color{1.f, 0.9f, 0.2f, 1.f});
+                from = c;
+            }
+        }
+}
+
+}  // namespace sf

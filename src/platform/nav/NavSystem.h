@@ -1,0 +1,76 @@
+#pragma once
+// NavSystem: the engine service for navigation. When a scene finishes loading (single or
+// additive) it builds the navmesh of everything loaded from the static solid colliders —
+// those marked walkable are ground, the rest obstacles — or takes it from the cache, where
+// meshes are kept by a hash of their geometry and build settings (in memory for the run, and
+// on disk when a cache directory is set). It runs the Detour crowd that NavAgents belong to and
+// advances it in frame step 6.
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/nav/NavMeshBuilder.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class dtCrowd;
+class dtNavMeshQuery;
+
+namespace sf {
+
+class NavAgent;
+class NavMesh;
+
+class NavSystem : public EngineSystem {
+public:
+    NavSystem();
+    ~NavSystem() override;
+    static NavSystem* Instance();
+
+    int Order() const override { return 10; }
+    void Advance(float dt) override;
+    void EndFrame() override;
+    void SceneLoaded(Scene& scene, LoadMode mode) override;
+
+    /// Builds (or fetches) the mesh of the static colliders of every loaded scene now.
+    void Rebuild();
+    /// The current mesh; null when the loaded scenes have no walkable ground.
+    const NavMesh* Mesh() const { return _mesh.get(); }
+    bool LastBuildFromCache() const { return _fromCache; }
+    /// Detour's crowd; null without a mesh.
+    dtCrowd* Crowd() const { return _crowd; }
+
+    /// The point of the mesh nearest to p within the box of half extents; false if none.
+    bool SamplePosition(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& onMesh) const;
+
+    static NavMeshSettings& Settings();
+    /// Where built meshes are kept across runs (empty: memory only).
+    static void SetCacheDirectory(const std::string& dir);
+    /// Drops the meshes kept in memory (tests, tools).
+    static void ClearMemoryCache();
+
+    void Register(NavAgent* a);
+    void Unregister(NavAgent* a);
+
+private:
+    void SetMesh(std::shared_ptr<NavMesh> mesh);
+    void Place(NavAgent* a);
+    void Remove(NavAgent* a);
+    void Retarget(NavAgent* a);
+    void WriteBack(NavAgent* a, float dt);
+    void Draw();
+    friend class NavAgent;
+
+    std::shared_ptr<NavMesh> _mesh;
+    dtCrowd* _crowd = nullptr;
+    dtNavMeshQuery* _query = nullptr;
+    std::vector<NavAgent*> _agents;
+    bool _fromCache = false;
+    bool& _showMesh;
+    bool& _showPaths;
+};
+
+}  // namespace sf

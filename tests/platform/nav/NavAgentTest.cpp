@@ -1,0 +1,206 @@
+#include "TestEngine.h"
+
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene/SceneManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+sf::BoxCollider* Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size, bool walkable = false) {
+    auto* go = sf::SceneManager::CreateGameObject(name);
+    go->transform().SetPosition(pos);
+    auto* b = go->AddComponent<sf::BoxCollider>();
+    b->SetSize(size);
+    b->SetNavWalkable(walkable);
+    return b;
+}
+
+// Ground 40 x 40 m with its top at y = 0, centred on the origin.
+sf::BoxCollider* Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, true); }
+
+class NavAgentTest : public sftest::EngineTest {
+protected:
+    sf::NavAgent* MakeAgent(const glm::vec3& pos, const std::string& name = "Agent") {
+        auto* go = sf::SceneManager::CreateGameObject(name);
+        go->transform().SetPosition(pos);
+        return go->AddComponent<sf::NavAgent>();
+    }
+    void Build() { sf::NavSystem::Instance()->Rebuild(); }
+    // Runs until the agent stops moving or the time is up (simulated seconds).
+    void WalkUntilStill(sf::NavAgent* a, float seconds) {
+        int still = 0;
+        for (int i = 0; i < int(seconds * 60) && still < 30; ++i) {
+            Frames(1);
+            still = glm::length(a->Velocity()) < 0.01f && !a->PathPending() ? still + 1 : 0;
+        }
+    }
+};
+
+TEST_F(NavAgentTest, WalksAroundObstaclesToAPointBehindThem) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});  // across the straight line
+    Box("CrateA", {-3, 1, 5}, {2, 2, 2});
+    Box("CrateB", {4, 1, -5}, {2, 2, 2});
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    ASSERT_NE(sf::NavSystem::Instance()->Mesh(), nullptr);
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({0, 0, 10}));
+
+    float widest = 0;
+    for (int i = 0; i < 60 * 30 && glm::length(agent->transform().Position() - glm::vec3(0, 0, 10)) > 0.3f; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::abs(agent->transform().Position().x));
+        ASSERT_NEAR(agent->transform().Position().y, 0.f, 0.3f) << "left the ground";
+    }
+    const glm::vec3 end = agent->transform().Position();
+    EXPECT_NEAR(end.x, 0.f, 0.3f);
+    EXPECT_NEAR(end.z, 10.f, 0.3f);
+    EXPECT_GT(widest, 8.f) << "did not go round the wall";
+    EXPECT_LT(agent->RemainingDistance(), 0.3f);
+}
+
+TEST_F(NavAgentTest, UnreachableDestinationLeavesTheAgentAtTheNearestReachablePoint) {
+    Floor();
+    Box("Island", {40, -0.5f, 0}, {6, 1, 6}, true);  // ground of its own, 17 m beyond the edge
+    auto* agent = MakeAgent({0, 0, 0});
+    Build();
+    ASSERT_TRUE(agent->SetDestination({40, 0, 0}));
+    WalkUntilStill(agent, 20);
+    const glm::vec3 end = agent->transform().Position();
+    // The floor's edge at x = 20, less the agent's radius kept from it.
+    EXPECT_NEAR(end.x, 20.f - agent->Radius(), 0.5f);
+    EXPECT_NEAR(end.z, 0.f, 0.5f);
+}
+
+TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
+    Floor();
+    auto* agent = MakeAgent({0, 0, -10});
+    agent->SetStoppingDistance(3.f);
+    Build();
+    ASSERT_TRUE(agent->SetDestination({0, 0, 10}));
+    WalkUntilStill(agent, 20);
+    EXPECT_NEAR(agent->transform().Position().z, 7.f, 0.6f);
+}
+
+TEST_F(NavAgentTest, AgentOffTheMeshReportsItAndStaysPut) {
+    Floor();
+    auto* agent = sf::SceneManager::CreateGameObject("Far")->AddComponent<sf::NavAgent>();
+    agent->transform().SetPosition({100, 0, 100});
+    Build();
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    Frames(30);
+    EXPECT_EQ(agent->transform().Position(), glm::vec3(100, 0, 100));
+    // Put on the mesh by code, it is placed there.
+    agent->transform().SetPosition({1, 0, 1});
+    Frames(1);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({5, 0, 1}));
+}
+
+TEST_F(NavAgentTest, SceneWithoutWalkableGroundBuildsNoMesh) {
+    Box("Crate", {0, 0.5f, 0}, {2, 1, 2});  // solid, but not marked walkable
+    auto* agent = MakeAgent({5, 0, 0});
+    Build();
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh(), nullptr);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    Frames(10);
+    EXPECT_EQ(agent->RemainingDistance(), 0.f);
+}
+
+TEST_F(NavAgentTest, SceneLoadsBuildTheMeshOnceAndReuseIt) {
+    sf::NavSystem::ClearMemoryCache();
+    // Kept across loads, so every load of an empty scene sees the same ground.
+    sf::SceneManager::DontDestroyOnLoad(Floor()->gameObject());
+    sf::SceneManager::LoadSceneNow("Empty");
+    const sf::NavMesh* first = sf::NavSystem::Instance()->Mesh();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(sf::NavSystem::Instance()->LastBuildFromCache());
+    sf::SceneManager::LoadSceneNow("Empty");
+    EXPECT_TRUE(sf::NavSystem::Instance()->LastBuildFromCache());
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh(), first);
+    // Different geometry is a different mesh.
+    Box("Crate", {0, 1, 0}, {2, 2, 2});
+    sf::SceneManager::LoadSceneNow("Empty", sf::LoadMode::Additive);
+    EXPECT_FALSE(sf::NavSystem::Instance()->LastBuildFromCache());
+}
+
+TEST_F(NavAgentTest, DiskCacheIsReusedAndADamagedFileIsRebuilt) {
+    const std::string dir = ::testing::TempDir() + "/navcache_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    sf::NavSystem::SetCacheDirectory(dir);
+    Floor();
+    Box("Crate", {0, 1, 0}, {2, 2, 2});
+    auto* agent = MakeAgent({0, 0, -5});
+    sf::NavSystem::ClearMemoryCache();
+    Build();
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const int polys = sf::NavSystem::Instance()->Mesh()->PolygonCount();
+
+    sf::NavSystem::ClearMemoryCache();
+    Build();
+    EXPECT_TRUE(sf::NavSystem::Instance()->LastBuildFromCache());
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh()->PolygonCount(), polys);
+    EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
+
+    // Cut short and scribbled on: refused, built again, agents still work.
+    auto size = std::filesystem::file_size(files[0]);
+    std::filesystem::resize_file(files[0], size / 2);
+    {
+        std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(100);
+        f.write("garbage!", 8);
+    }
+    sf::NavSystem::ClearMemoryCache();
+    Build();
+    EXPECT_FALSE(sf::NavSystem::Instance()->LastBuildFromCache());
+    ASSERT_NE(sf::NavSystem::Instance()->Mesh(), nullptr);
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh()->PolygonCount(), polys);
+    EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
+    sf::NavSystem::SetCacheDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+// Counts the notifications its object hears.
+class ZoneLog : public sf::Component {
+    SF_COMPONENT(ZoneLog)
+public:
+    int enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter(sf::Collider&) override { ++enters; }
+    void OnTriggerStay(sf::Collider&) override { ++stays; }
+    void OnTriggerExit(sf::Collider&) override { ++exits; }
+};
+SF_REGISTER_COMPONENT(ZoneLog);
+
+TEST_F(NavAgentTest, AgentWithAColliderIsNoticedByTriggers) {
+    Floor();
+    auto* zone = Box("Zone", {0, 1, 0}, {6, 2, 2});
+    zone->SetTrigger(true);
+    auto* log = zone->gameObject()->AddComponent<ZoneLog>();
+    auto* agent = MakeAgent({0, 0, -8});
+    auto* body = agent->gameObject()->AddComponent<sf::CapsuleCollider>();
+    body->SetCenter({0, 1, 0});
+    body->SetRadius(0.4f);
+    Build();
+    // The agent's own collider is a moving body, not an obstacle of the mesh.
+    ASSERT_TRUE(agent->SetDestination({0, 0, 8}));
+    WalkUntilStill(agent, 20);
+    EXPECT_NEAR(agent->transform().Position().z, 8.f, 0.3f);
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_GT(log->stays, 10);  // about a second inside at 3.5 m/s, 50 steps a second
+    EXPECT_EQ(log->exits, 1);
+}
+
+}  // namespace
