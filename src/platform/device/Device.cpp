@@ -9,12 +9,12 @@ namespace sf {
 namespace {
 bool g_quit = false;
 bool g_dev = false;
-std::string g_dataPath;
-std::string g_screenshot;
 bool g_fullscreen = false;
 bool g_vsync = true;
 int g_displayVersion = 0;
 float g_fps = 0.f;
+std::string g_dataPath;
+std::string g_screenshot;
 }  // namespace
 
 void Device::SetFullscreen(bool on) {
