@@ -311,6 +311,21 @@ TEST_F(StickmanControllerTest, SwipesTurnBy300DegreesAcrossTheScreenAndWaitForTh
     EXPECT_FALSE(player->_pressLR);
 }
 
+// The swipe follows the first finger on the left half of the screen, else the mouse.
+TEST_F(StickmanControllerTest, TheSwipeFingerIsTheFirstOnTheLeftHalf) {
+    const float w = float(sf::Input::ScreenWidth());
+    sf::Input::QueuePointerMove({0.9f * w, 100});
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.9f, 1e-5f) << "no touch: the mouse";
+    sf::Input::QueueTouch(1, {0.8f * w, 500}, sf::TouchPhase::Began);
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.8f, 1e-5f) << "the pointer follows the first finger";
+    sf::Input::QueueTouch(2, {0.3f * w, 500}, sf::TouchPhase::Began);
+    sf::Input::QueueTouch(3, {0.1f * w, 500}, sf::TouchPhase::Began);
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.3f, 1e-5f);
+}
+
 TEST_F(StickmanControllerTest, WalksAlongItsFacingWithTheVerticalAxis) {
     player->OnRotate180();
     sf::Input::QueueAxis("Vertical", 1.f);
