@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "scenarios/RunScenario.h"
 
 #include "core/GameModel.h"
 #include "player/PracticeDummy.h"
@@ -19,6 +20,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -368,6 +370,29 @@ TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTh
     EXPECT_FALSE(hud->_ammoBar->gameObject()->ActiveSelf());
     Up(hud->ButtonShootGO);
     EXPECT_FALSE(player->IsShooting());
+}
+
+// The whole game: the arena rolls a start weapon for the player, and the fire key held from
+// 1 s empties it at 60 rounds a second, after which the player holds the pistol.
+TEST(StickmanControllerScenario, TheFireKeyEmptiesTheStartWeaponInTheArena) {
+    std::string dir = sftest::FreshDir("player");
+    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "key": "Left Ctrl", "down": true},
+                                              {"t": 9.0, "key": "Left Ctrl", "down": false}])";
+    auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--seconds", "10", "--seed", "1", "--quiet",
+                                    "--exec", "nospawn", "--script", dir + "/input.json", "--trace-every", "0.1"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string weapon;
+    for (auto& e : sftest::OfType(r.trace, "event"))
+        if (e["name"] == "OnCollectWeapon" && e["clock"].get<double>() < 1.0) weapon = e["weaponType"];
+    WeaponsModel::Init();
+    WeaponTypes w{};
+    ASSERT_TRUE(sf::EnumFromString(weapon, w)) << weapon;
+    if (w == WeaponTypes::Pistol1 || w == WeaponTypes::Pistol2) GTEST_SKIP() << "the seed rolled a pistol";
+    const double dry = 1.0 + WeaponsModel::WeaponsMaxAmmoDict[w] / 60.0;
+    double switched = -1;
+    for (auto& s : sftest::OfType(r.trace, "state"))
+        if (switched < 0 && s["model"]["ActiveWeapon"] == "Pistol1") switched = s["clock"].get<double>();
+    EXPECT_NEAR(switched, dry, 0.15) << weapon;
 }
 
 }  // namespace
