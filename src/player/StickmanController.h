@@ -30,7 +30,7 @@ class TeamMaterialSetter;
 class StickmanController : public sf::Component {
     SF_COMPONENT(StickmanController)
 public:
-    /// Half-height of the fan of rays (rays at -9 .. 7 m around the player's position).
+    /// Heights of the lowest and highest ray of the line of fire, metres from the player's position.
     static constexpr int LINE_OF_FIRE_LOW = -9;
     static constexpr int LINE_OF_FIRE_HIGH = 7;
     /// Reach of every shot ray, metres.
