@@ -176,10 +176,11 @@ void GameUIView::UpdateHealthBar() {
 void GameUIView::UpdateFoodBar() {
     if (GameModel::PlayerTeam == 0 || !_foodBar) return;
     _foodBar->SetValue(GameModel::Food());
-    if (GameModel::Health() <= 0.f) {
-        SetSliderActive(_foodBar, false);
-        return;
-    }
+    // Without health the whole bar goes; it comes back should health return (a console or
+    // god-mode revival, or a refresh that runs before the match has filled the bars).
+    const bool alive = GameModel::Health() > 0.f;
+    SetSliderActive(_foodBar, alive);
+    if (!alive) return;
     const bool hasFood = GameModel::Food() >= EMPTY_BAR;
     SetFillActive(_foodBar, hasFood);
     SetActive(_foodBarEmpty, !hasFood);
