@@ -13,5 +13,5 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$exe"
 fi
-echo "run.sh: no display, running a headless match"
-exec "$exe" --headless --seconds 120 --quiet
+echo "run.sh: no display, running a headless bot match in the arena"
+exec "$exe" --headless --seconds 120 --bot --quiet

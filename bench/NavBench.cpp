@@ -87,8 +87,8 @@ void BM_CrowdFrame(benchmark::State& state) {
         if (++frame % 60 == 0)
             for (int i = 0; i < n / 10; ++i) agents[(frame / 60 * 7 + i) % n]->SetDestination({pos(rng), 0, pos(rng)});
     }
-    state.counters["us_per_agent"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["per_agent"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CrowdFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -15,10 +15,7 @@ void StickmanPoseDemo::Reflect(sf::Reflector& r) {
 }
 
 void StickmanPoseDemo::Start() {
-    if (auto* view = GetComponent<StickmanWeaponsView>()) {
-        view->SetWeapon(_weapon);
-        view->SetWeaponFiring(_firing, true, _weapon);
-    }
+    if (auto* view = GetComponent<StickmanWeaponsView>()) view->SetWeapon(_weapon);
     if (auto* setter = GetComponent<TeamMaterialSetter>()) setter->SetTeam(_team);
     Update();
 }
@@ -27,4 +24,6 @@ void StickmanPoseDemo::Update() {
     auto* animation = GetComponent<sf::Animation>();
     if (!animation || _clip.empty() || animation->IsPlaying(_clip)) return;
     animation->Play(_clip);
+    // Each play of a firing clip is a new shot, as armed stickmen fire.
+    if (auto* view = GetComponent<StickmanWeaponsView>(); view && _firing) view->SetWeaponFiring(true, true, _weapon);
 }

@@ -32,7 +32,11 @@ void WeaponFiring::Update() { (this->*_soundAction)(); }
 void WeaponFiring::SetFiringEnabled(bool isEnabled) {
     _switched = true;
     _isFiring = isEnabled;
-    if (_shells) _shells->SetEmitting(isEnabled);
+    if (_shells) {
+        // A single shot is often over before the emitter's rate yields a shell; eject one at once.
+        if (isEnabled && !_shells->IsEmitting()) _shells->Emit(1);
+        _shells->SetEmitting(isEnabled);
+    }
     if (_firingEffect) _firingEffect->SetActive(isEnabled);
     if (!_audio) return;
     if (isEnabled) {

@@ -74,9 +74,12 @@ TEST_F(StickmanArmed, EveryWeaponIsHeldInItsPoseWithItsOwnEffect) {
         if (audio) EXPECT_TRUE(audio->Loop());
 
         view->SetWeaponFiring(true, true, w);
-        Frames(30);
+        Frames(1);
         EXPECT_TRUE(effect->_firingEffect->ActiveInHierarchy());
         EXPECT_FALSE(effect->_shells->Particles().empty()) << "shells fly";
+        Frames(30);
+        // Automatic fire flashes as long as it lasts; a single shot's flash is a blink.
+        EXPECT_EQ(effect->_firingEffect->ActiveInHierarchy(), automatic);
         if (audio) {
             EXPECT_TRUE(audio->IsPlaying());
             EXPECT_FLOAT_EQ(audio->Volume(), effect->_audioVolume);

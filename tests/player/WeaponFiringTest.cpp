@@ -14,6 +14,20 @@ TEST_F(WeaponFiringTest, StartsSwitchedOffAndSilent) {
     EXPECT_FALSE(f->_firingEffect->ActiveSelf());
     EXPECT_FALSE(f->_shells->IsEmitting());
     EXPECT_FALSE(Audio(f)->IsPlaying());
+    EXPECT_TRUE(f->_shells->Particles().empty());
+}
+
+TEST_F(WeaponFiringTest, EachBurstEjectsAShellAtOnce) {
+    auto* holder = sf::SceneManager::CreateGameObject("Gun");
+    WeaponFiring* f = MakeFiring(holder, WeaponTypes::Pistol1, "");
+    f->_shells->_rate = 0.f;
+    Frames(1);
+    f->SetFiringEnabled(true);
+    f->SetFiringEnabled(true);
+    EXPECT_EQ(f->_shells->Particles().size(), 1u) << "one shell per burst, not per call";
+    f->SetFiringEnabled(false);
+    f->SetFiringEnabled(true);
+    EXPECT_EQ(f->_shells->Particles().size(), 2u);
 }
 
 TEST_F(WeaponFiringTest, FadeOutTakesAThirdOfASecondAndTheLoopKeepsRunningSilently) {

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <ctime>
+#include <utility>
 
 namespace sf {
 namespace {
@@ -12,6 +13,8 @@ bool g_fullscreen = false;
 bool g_vsync = true;
 int g_displayVersion = 0;
 float g_fps = 0.f;
+std::string g_dataPath;
+std::string g_screenshot;
 }  // namespace
 
 void Device::SetFullscreen(bool on) {
@@ -47,6 +50,11 @@ int Device::LocalDayNumber() {
     int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
+
+const std::string& Device::PersistentDataPath() { return g_dataPath; }
+void Device::SetPersistentDataPath(std::string path) { g_dataPath = std::move(path); }
+void Device::RequestScreenshot(std::string path) { g_screenshot = std::move(path); }
+std::string Device::TakeScreenshotRequest() { return std::exchange(g_screenshot, std::string()); }
 
 void Device::OpenUrl(const std::string& url) { Log::Infof("Device: open {}", url); }
 

@@ -18,6 +18,14 @@ public:
     static int LocalDayNumber();
     /// Logs the address; a windowed desktop run hands it to the system's browser.
     static void OpenUrl(const std::string& url);
+    /// The folder of the settings store and logs (set by the runner; empty in tests).
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    /// Asks for the next rendered frame to be saved as a PNG at the window's size. Headless
+    /// runs have no frame: the request is dropped with a log line when the frame ends.
+    static void RequestScreenshot(std::string path);
+    /// The pending screenshot path (empty: none), cleared by the call.
+    static std::string TakeScreenshotRequest();
     static void Reset();
 
     /// Display options of a windowed run (no effect headless). The window applies them.

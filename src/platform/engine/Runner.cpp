@@ -85,6 +85,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
     std::string dataDir = cfg.dataDir.empty() ? DefaultDataDir() : cfg.dataDir;
     Log::SetStderr(!cfg.quietLog);
     Log::Open(dataDir);
+    Device::SetPersistentDataPath(dataDir);
 
     uint64_t seed = cfg.seed ? *cfg.seed : uint64_t(Clock::now().time_since_epoch().count()) & 0xFFFFFFFFull;
     Random::Seed(seed);
@@ -253,8 +254,13 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 if (!cfg.screenshot.empty() && lastFrame &&
                     !renderer->SaveScreenshot(cfg.screenshot, window->Width(), window->Height()))
                     status = 1;
+                if (std::string shot = Device::TakeScreenshotRequest(); !shot.empty())
+                    renderer->SaveScreenshot(shot, window->Width(), window->Height());
                 window->Swap();
             }
+            if (!window)
+                if (std::string shot = Device::TakeScreenshotRequest(); !shot.empty())
+                    Log::Warningf("Device: no window, screenshot {} not taken", shot);
             stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
             if (devTools) devTools->AddFrameTime(float(std::chrono::duration<double>(Clock::now() - t0).count()));
             if (cfg.headless && Time::UnscaledTime() + 1e-9 >= nextProgress) {

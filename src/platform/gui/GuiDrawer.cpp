@@ -1,5 +1,6 @@
 #include "platform/gui/GuiDrawer.h"
 
+#include "platform/console/ConsoleVariable.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/Image.h"
@@ -15,6 +16,7 @@
 
 namespace sf {
 namespace {
+bool g_drawUi = true;
 
 ImU32 ToColor(const Color& c, float alpha) {
     auto ch = [](float v) { return int(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -68,14 +70,19 @@ void DrawLabel(ImDrawList* dl, const Text& t, const Rect& r, float alpha, float 
 }  // namespace
 
 GuiDrawer::GuiDrawer(ImGuiLayer& layer) : _layer(layer) {
+    ConsoleVariable::RegisterBool("ui_draw", &g_drawUi, "draws the game's user interface (0 shows the scene alone)");
     _drawer = _layer.AddDrawer([this](int, int) { Draw(); });
 }
 
-GuiDrawer::~GuiDrawer() { _layer.RemoveDrawer(_drawer); }
+GuiDrawer::~GuiDrawer() {
+    _layer.RemoveDrawer(_drawer);
+    ConsoleVariable::Unregister("ui_draw");
+}
 
 void GuiDrawer::Draw() {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     _items = 0;
+    if (!g_drawUi) return;
     GuiSystem::ForEachElement([&](const GuiSystem::Element& e) {
         if (e.alpha <= 0.f) return;
         for (auto& c : e.object->Components()) {

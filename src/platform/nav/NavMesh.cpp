@@ -97,8 +97,10 @@ std::unique_ptr<NavMesh> NavMesh::Load(const std::string& path, uint64_t hash) {
     if (!in) return nullptr;
     FileHeader h{};
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    if (!in || h.magic != kMagic || h.version != kVersion || h.hash != hash || h.tiles <= 0 ||
-        h.tiles > h.params.maxTiles)
+    // Anything implausible is refused before Detour allocates for it.
+    if (!in || h.magic != kMagic || h.version != kVersion || h.hash != hash || h.params.maxTiles <= 0 ||
+        h.params.maxTiles > (1 << 14) || h.params.maxPolys <= 0 || h.tiles <= 0 || h.tiles > h.params.maxTiles ||
+        !(h.params.tileWidth > 0) || !(h.params.tileHeight > 0))
         return nullptr;
     dtNavMesh* mesh = dtAllocNavMesh();
     if (!mesh || dtStatusFailed(mesh->init(&h.params))) {

@@ -74,6 +74,12 @@ bool MarkedForDestruction(const Component* c) {
     return false;
 }
 
+bool ScaleChanged(const glm::mat4& a, const glm::mat4& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(glm::length(glm::vec3(a[i])) - glm::length(glm::vec3(b[i]))) > 1e-5f) return true;
+    return false;
+}
+
 glm::mat4 PoseOf(const GameObject* go) { return go->transform().LocalToWorld(); }
 
 btTransform BodyPose(const GameObject* go) { return ToBt(go->transform().Rotation(), go->transform().Position()); }
@@ -172,6 +178,7 @@ void PhysicsSystem::Register(Joint* j) {
     if (j->_registered) return;
     j->_registered = true;
     _joints.push_back(j);
+    MarkDirty(j->gameObject());  // so the next sync looks for its bodies
 }
 
 void PhysicsSystem::Unregister(Joint* j) {
@@ -195,20 +202,38 @@ void PhysicsSystem::MarkSubtreeDirty(GameObject* go) {
 
 // ---- building Bullet objects -----------------------------------------------------------
 
-void PhysicsSystem::RebuildObject(GameObject* go) {
-    Rigidbody* rb = go->GetComponent<Rigidbody>();
-    if (rb && !rb->_registered) rb = nullptr;
-    if (rb) DestroyBody(rb);
-    std::vector<Collider*> colliders;
+Rigidbody* PhysicsSystem::BodyAbove(GameObject* go) {
+    for (GameObject* g = go; g; g = g->Parent())
+        if (auto* rb = g->GetComponent<Rigidbody>(); rb && rb->_registered) return rb;
+    return nullptr;
+}
+
+void PhysicsSystem::CollectBodyColliders(GameObject* go, std::vector<Collider*>& out) {
+    // Trigger colliders of a body keep objects of their own, so the body keeps its contacts.
     for (Collider* c : go->GetComponents<Collider>())
-        if (c->_registered) {
-            DestroyColliderObject(c);
-            colliders.push_back(c);
-        }
+        if (c->_registered && !c->IsTrigger()) out.push_back(c);
+    for (auto& child : go->Children()) {
+        auto* rb = child->GetComponent<Rigidbody>();
+        if (!(rb && rb->_registered)) CollectBodyColliders(child.get(), out);
+    }
+}
+
+void PhysicsSystem::RebuildObject(GameObject* go) {
+    // Solid colliders join the shape of the nearest rigid body at or above their object.
+    if (Rigidbody* rb = BodyAbove(go); rb && std::find(_rebuilt.begin(), _rebuilt.end(), rb) == _rebuilt.end()) {
+        _rebuilt.push_back(rb);
+        const std::vector<Collider*> before = rb->_colliders;
+        DestroyBody(rb);
+        BuildBody(rb, OwnerKey(rb->gameObject()));
+        for (Collider* c : before)
+            if (c->_registered && !c->_inBody && !c->_object) BuildCollider(c, true, OwnerKey(c->gameObject()));
+    }
     const int owner = OwnerKey(go);
-    if (rb) BuildBody(rb, owner);
-    for (Collider* c : colliders)
-        if (!c->_inBody) BuildCollider(c, owner != 0, owner);
+    for (Collider* c : go->GetComponents<Collider>()) {
+        if (!c->_registered || c->_inBody) continue;
+        DestroyColliderObject(c);
+        BuildCollider(c, owner != 0, owner);
+    }
 }
 
 void PhysicsSystem::BuildCollider(Collider* c, bool moving, int owner) {
@@ -249,9 +274,10 @@ void PhysicsSystem::BuildBody(Rigidbody* rb, int owner) {
     rb->_colliders.clear();
     rb->_childShapes.clear();
     bool anySolid = false;
-    for (Collider* c : go->GetComponents<Collider>()) {
-        // Trigger colliders of a body get their own objects, so the body keeps its contacts.
-        if (!c->_registered || c->IsTrigger()) continue;
+    std::vector<Collider*> parts;
+    CollectBodyColliders(go, parts);
+    for (Collider* c : parts) {
+        DestroyColliderObject(c);
         rb->_childShapes.push_back(c->CreateShape(c->transform().LossyScale()));
         rb->_compound->addChildShape(inv * ShapePose(c), rb->_childShapes.back().get());
         rb->_colliders.push_back(c);
@@ -341,17 +367,21 @@ void PhysicsSystem::Sync() {
         std::set<uint64_t> done;
         auto dirty = std::move(_dirty);
         _dirty.clear();
+        _rebuilt.clear();
         for (auto& ref : dirty) {
             GameObject* go = ref.Get();
             if (!go || !done.insert(go->InstanceId()).second) continue;
             RebuildObject(go);
         }
     }
-    SyncPoses();
+    // Nothing moved since the last look: a run of queries pays for the poses once.
+    const bool moved = Transform::ChangeCount() != _syncedChanges;
+    SyncPoses(moved);
+    _syncedChanges = Transform::ChangeCount();
     BuildJoints();
 }
 
-void PhysicsSystem::SyncPoses() {
+void PhysicsSystem::SyncPoses(bool moved) {
     // A changed layer drops the object's pairs, so the filter decides them afresh.
     auto syncLayer = [this](btCollisionObject* o, int layer) {
         if (o->getUserIndex() == layer) return;
@@ -368,13 +398,11 @@ void PhysicsSystem::SyncPoses() {
         GameObject* go = c->gameObject();
         auto* o = c->_object.get();
         syncLayer(o, go->Layer());
+        if (!moved) continue;
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == c->_syncedPose) continue;
         // A change of scale needs a new shape; a move only a new pose.
-        glm::vec3 oldScale(glm::length(glm::vec3(c->_syncedPose[0])), glm::length(glm::vec3(c->_syncedPose[1])),
-                           glm::length(glm::vec3(c->_syncedPose[2])));
-        glm::vec3 newScale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-        if (glm::any(glm::greaterThan(glm::abs(oldScale - newScale), glm::vec3(1e-5f)))) {
+        if (ScaleChanged(c->_syncedPose, m)) {
             _world->removeCollisionObject(o);
             c->_shape = c->CreateShape(c->transform().LossyScale());
             o->setCollisionShape(c->_shape.get());
@@ -388,8 +416,14 @@ void PhysicsSystem::SyncPoses() {
         GameObject* go = rb->gameObject();
         auto* b = rb->_body.get();
         syncLayer(b, go->Layer());
+        if (!moved) continue;
         const glm::mat4& m = go->transform().LocalToWorld();
         if (m == rb->_syncedPose) continue;
+        if (ScaleChanged(rb->_syncedPose, m)) {
+            _rebuilt.clear();
+            RebuildObject(go);
+            continue;
+        }
         // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
         place(b, BodyPose(go));
         if (!rb->_isKinematic) b->activate(true);
@@ -477,8 +511,11 @@ void PhysicsSystem::UpdateTriggers() {
     // Notifications may disable, deactivate or destroy things; each call checks again.
     auto gone = [](Collider* c) { return !c || !c->IsActiveAndEnabled() || MarkedForDestruction(c); };
     auto notify = [&](Collider* self, Collider* other, int what) {
+        // The collider's object hears it, and the object of the body it is part of.
         std::vector<Component*> targets;
         for (auto& comp : self->gameObject()->Components()) targets.push_back(comp.get());
+        if (Rigidbody* rb = self->_inBody; rb && rb->gameObject() != self->gameObject())
+            for (auto& comp : rb->gameObject()->Components()) targets.push_back(comp.get());
         for (Component* t : targets) {
             if (gone(self) || gone(other)) return;
             if (t->IsDestroyRequested()) continue;

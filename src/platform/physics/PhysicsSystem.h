@@ -5,8 +5,10 @@
 // moved objects, layers). Each fixed step it applies pending forces, steps the world by 0.02 s,
 // writes body poses back to their objects (parents first) and sends the trigger notifications:
 // OnTriggerEnter the first step a pair overlaps, OnTriggerStay every further step, OnTriggerExit
-// the first step it no longer does. Every component of both objects hears about the other
-// collider, disabled components included (so a trigger can switch a behaviour on).
+// the first step it no longer does. Every component of both colliders' objects hears about the
+// other collider (and, for a collider that is part of a rigid body on an ancestor, every
+// component of the body's object), disabled components included (so a trigger can switch a
+// behaviour on).
 //
 // A collider that is disabled, deactivated or destroyed (or marked for destruction) leaves its
 // pairs silently: no exit is sent for it, to it or to the trigger it was in.
@@ -77,13 +79,15 @@ public:
 
 private:
     void RebuildObject(GameObject* go);
+    Rigidbody* BodyAbove(GameObject* go);
+    void CollectBodyColliders(GameObject* go, std::vector<Collider*>& out);
     void BuildCollider(Collider* c, bool moving, int owner);
     void DestroyColliderObject(Collider* c);
     void BuildBody(Rigidbody* rb, int owner);
     void DestroyBody(Rigidbody* rb);
     void BuildJoints();
     void DropJointsOf(Rigidbody* rb);
-    void SyncPoses();
+    void SyncPoses(bool moved);
     void ApplyPending();
     void WriteBack();
     void UpdateTriggers();
@@ -102,10 +106,12 @@ private:
     std::vector<Joint*> _joints;
     std::vector<Ref<GameObject>> _dirty;
     bool _bodiesSorted = true;
+    std::vector<Rigidbody*> _rebuilt;  // bodies already rebuilt in this sync
 
     struct Pair;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Pair>> _pairs;
     uint64_t _steps = 0;
+    uint64_t _syncedChanges = ~0ull;  // Transform::ChangeCount at the last sync
     bool& _showColliders;
 };
 

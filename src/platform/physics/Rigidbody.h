@@ -1,7 +1,8 @@
 #pragma once
 // Rigidbody: makes its object a body that physics moves — gravity, forces, contacts with solid
 // colliders, joints — and that drives the object's transform after every fixed step. The solid
-// colliders on the same object form its shape. A kinematic body is moved by its transform
+// colliders on its object and on children without a body of their own form its shape, fixed
+// as they stand when the body is built. A kinematic body is moved by its transform
 // instead and pushes dynamic bodies without being pushed.
 
 #include "platform/physics/MovingBody.h"

@@ -40,7 +40,14 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return deg;
 }
 
+namespace {
+uint64_t g_transformChanges = 0;
+}  // namespace
+
+uint64_t Transform::ChangeCount() { return g_transformChanges; }
+
 void Transform::MarkDirty() {
+    ++g_transformChanges;
     if (_dirty) return;  // children of a dirty transform are already dirty
     _dirty = true;
     for (auto& c : _owner->Children()) c->transform().MarkDirty();

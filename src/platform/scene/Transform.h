@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 namespace sf {
@@ -62,6 +63,10 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
     Transform* Root();
+
+    /// Grows whenever any transform changes, so caches of world poses (physics) can tell that
+    /// nothing moved since they last looked.
+    static uint64_t ChangeCount();
 
     /// Euler helpers, Z then X then Y, degrees.
     static glm::quat FromEuler(const glm::vec3& degrees);

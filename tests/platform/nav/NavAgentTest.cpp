@@ -1,10 +1,12 @@
 #include "TestEngine.h"
 
+#include "platform/console/Console.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/SceneManager.h"
 
 #include <filesystem>
@@ -105,6 +107,24 @@ TEST_F(NavAgentTest, AgentOffTheMeshReportsItAndStaysPut) {
     Frames(1);
     EXPECT_TRUE(agent->IsOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({5, 0, 1}));
+}
+
+TEST_F(NavAgentTest, DebugViewsShowTheMeshAndPathsWhenSwitchedOn) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    agent->SetDestination({0, 0, 10});
+    Frames(2);
+    EXPECT_TRUE(sf::DebugDraw::Polygons().empty());
+    EXPECT_TRUE(sf::DebugDraw::Lines().empty());
+    ASSERT_TRUE(sf::Console::Execute("nav_showMesh 1; nav_showPaths 1"));
+    Frames(1);
+    EXPECT_EQ(int(sf::DebugDraw::Polygons().size()), sf::NavSystem::Instance()->Mesh()->PolygonCount());
+    ASSERT_FALSE(sf::DebugDraw::Lines().empty());
+    // The path ahead bends round the wall, so its first corner lies off the straight line.
+    EXPECT_GT(std::abs(sf::DebugDraw::Lines()[0].b.x), 7.f);
+    ASSERT_TRUE(sf::Console::Execute("nav_showMesh 0; nav_showPaths 0"));
 }
 
 TEST_F(NavAgentTest, SceneWithoutWalkableGroundBuildsNoMesh) {

@@ -2,6 +2,9 @@
 #include "TestEngine.h"
 
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/MeshCollider.h"
+
+#include <cmath>
 
 namespace {
 
@@ -67,6 +70,30 @@ TEST_F(CharacterMoverTest, ClimbsALowStepButNotAHighOne) {
     for (int i = 0; i < 40; ++i) mover->Move({0, -0.01f, 0.1f});
     EXPECT_NEAR(Pos().z, 3.f - mover->Radius(), 0.05f);
     EXPECT_NEAR(Pos().y, 0.f, 0.05f);
+}
+
+// A ramp rising along +z from z = 2, as a mesh; angle in degrees.
+void MakeRamp(float x, float degrees) {
+    auto* go = sf::SceneManager::CreateGameObject("Ramp");
+    const float len = 6, h = len * std::tan(glm::radians(degrees));
+    go->AddComponent<sf::MeshCollider>()->SetMesh(
+        {{x - 2, 0, 2}, {x + 2, 0, 2}, {x + 2, h, 2 + len}, {x - 2, h, 2 + len}}, {0, 3, 2, 0, 2, 1});
+}
+
+TEST_F(CharacterMoverTest, WalksUpAWalkableSlopeButNotASteepOne) {
+    MakeRamp(0, 25);
+    MakeRamp(10, 60);
+    mover->Move({0, -1, 0});
+    for (int i = 0; i < 70; ++i) mover->Move({0, -0.05f, 0.1f});
+    EXPECT_GT(Pos().z, 6.f);
+    EXPECT_NEAR(Pos().y, (Pos().z - 2) * std::tan(glm::radians(25.f)), 0.1f);
+    EXPECT_TRUE(mover->IsGrounded());
+
+    mover->transform().SetPosition({10, 0, 0});
+    mover->Move({0, -1, 0});
+    for (int i = 0; i < 50; ++i) mover->Move({0, -0.05f, 0.1f});
+    EXPECT_LT(Pos().y, 0.35f);
+    EXPECT_LT(Pos().z, 2.5f);
 }
 
 TEST_F(CharacterMoverTest, VelocityIsWhatTheLastMoveAchieved) {

@@ -1,6 +1,8 @@
 #include "PhysicsScene.h"
 #include "TestEngine.h"
 
+#include "platform/content/ContentLoader.h"
+#include "platform/log/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -111,6 +113,19 @@ TEST_F(Raycast, MeshHitsFrontFacesAndIgnoresBackFaces) {
     EXPECT_FALSE(sf::Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10.f, hit));
 }
 
+TEST_F(Raycast, MeshWithBadIndicesKeepsItsGoodTriangles) {
+    sf::LogCapture log;
+    sf::json node = sf::json::parse(R"({"name": "Floor", "components": [{"type": "MeshCollider",
+        "_vertices": [[-5, 0, -5], [-5, 0, 5], [5, 0, 5], [5, 0, -5]],
+        "_indices": [0, 1, 2, 0, 2, 99, -1, 2, 3, 0, 2, 3, 1]}]})");
+    ASSERT_NE(sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "test")), nullptr);
+    EXPECT_TRUE(log.Contains("MeshCollider on Floor"));
+    sf::RaycastHit hit;
+    EXPECT_TRUE(sf::Physics::Raycast({-1, 3, 1}, {0, -1, 0}, 10.f, hit));   // triangle 0 1 2
+    EXPECT_TRUE(sf::Physics::Raycast({1, 3, -1}, {0, -1, 0}, 10.f, hit));   // triangle 0 2 3
+    Frames(2);
+}
+
 TEST_F(Raycast, DisabledOrDestroyedCollidersLeaveTheWorld) {
     auto* a = MakeBox("A", {0, 0, 5}, {2, 2, 2});
     auto* b = MakeBox("B", {0, 0, 10}, {2, 2, 2});
@@ -139,6 +154,17 @@ TEST_F(Raycast, FollowsScaleAndRotation) {
     box->transform().SetEulerAngles({0, 90, 0});  // the long side now runs along x
     ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
     EXPECT_NEAR(hit.Distance, 9.5f, 1e-2f);
+
+    // A body's shape grows with its object too.
+    auto* ball = sf::SceneManager::CreateGameObject("Ball");
+    ball->transform().SetPosition({0, 0, 5});
+    ball->AddComponent<sf::SphereCollider>()->SetRadius(0.5f);
+    ball->AddComponent<sf::Rigidbody>()->SetKinematic(true);
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-2f);
+    ball->transform().SetLocalScale(glm::vec3(4.f));
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 3.f, 1e-2f);
 }
 
 }  // namespace

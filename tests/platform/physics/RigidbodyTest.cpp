@@ -65,6 +65,32 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
     EXPECT_LT(glm::length(rb->Velocity()), 0.05f);
 }
 
+// The shape of a body may sit on a child object (a model under the body's root).
+TEST_F(RigidbodyTest, CollidersOnChildObjectsShapeTheBody) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* root = sf::SceneManager::CreateGameObject("Ball");
+    root->transform().SetPosition({0, 3, 0});
+    auto* rb = root->AddComponent<sf::Rigidbody>();
+    auto* model = sf::SceneManager::CreateGameObject("Model", &root->transform());
+    model->transform().SetLocalPosition({0, 0.5f, 0});
+    auto* shape = model->AddComponent<sf::SphereCollider>();
+    shape->SetRadius(0.5f);
+    Frames(120);
+    // Rests on its child's sphere: the root half a metre below the sphere's centre.
+    EXPECT_NEAR(root->transform().Position().y, 0.f, 0.05f);
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f, hit));
+    EXPECT_EQ(hit.collider(), shape);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    // Without the body the sphere stays where it is, as scenery.
+    sf::SceneManager::Destroy(rb);
+    Frames(30);
+    ASSERT_TRUE(sf::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f, hit));
+    EXPECT_EQ(hit.collider(), shape);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_NEAR(hit.Point.y, 1.f, 0.06f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransform) {
     auto* rb = MakeBall({0, 5, 0}, 1.f);
     rb->SetKinematic(true);

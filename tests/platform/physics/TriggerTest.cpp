@@ -88,6 +88,19 @@ TEST_F(Trigger, RigidBodyFallingThroughNotifiesAndSleepingBodyStays) {
     EXPECT_EQ(Count("Zone.Exit:Ball"), 0);
 }
 
+TEST_F(Trigger, BodyWhoseShapeIsOnAChildHearsItToo) {
+    auto* root = sf::SceneManager::CreateGameObject("Ball");
+    root->transform().SetPosition({0, 1, 10});
+    root->AddComponent<TriggerLog>();
+    auto* rb = root->AddComponent<sf::Rigidbody>();
+    rb->SetUseGravity(false);
+    auto* model = sf::SceneManager::CreateGameObject("Model", &root->transform());
+    model->AddComponent<sf::SphereCollider>()->SetRadius(0.3f);
+    Step(1);
+    // The zone names the collider it met; the body's root hears about the zone.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Enter:Model", "Ball.Enter:Zone"}));
+}
+
 TEST_F(Trigger, StaticScenerySendsNothing) {
     // A solid box inside the zone, with no body: scenery never counts as entering.
     MakeBox("Crate", {0, 1, 10}, {1, 1, 1});

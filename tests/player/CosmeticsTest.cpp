@@ -4,7 +4,10 @@
 #include "player/LookAtStickman.h"
 #include "player/SetRandomWeaponAnimationTime.h"
 
+#include "platform/time/Random.h"
+
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,31 @@ TEST_F(Cosmetics, LookAtStickmanTurnsUprightTowardsThePlayer) {
     f = sign->transform().Forward();
     EXPECT_NEAR(f.z, -1.f, 1e-4f);
     EXPECT_NEAR(sign->transform().Up().y, 1.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cosmetics, FloatingWeaponsStartTheirBobAtRandomPointsOfTheCycle) {
+    UseShippedAssets();
+    sf::Random::Seed(7);
+    float first = sf::Random::Value(), second = sf::Random::Value();
+    sf::Random::Seed(7);
+    std::vector<sf::Animator*> animators;
+    for (const char* name : {"PickupA", "PickupB"}) {
+        auto* go = sf::SceneManager::CreateGameObject(name);
+        sf::SceneManager::CreateGameObject("Model", &go->transform());
+        auto* animator = go->AddComponent<sf::Animator>();
+        animator->_controller = {"Pickup/WeaponFloat"};
+        go->AddComponent<SetRandomWeaponAnimationTime>();
+        animators.push_back(animator);
+    }
+    Frames(1);
+    const float length = 2.f, step = (1.f / 60.f) / length;  // one frame advanced after Start
+    EXPECT_TRUE(animators[0]->IsInState("WeaponFloat"));
+    EXPECT_NEAR(animators[0]->NormalizedTime(), first + step, 1e-4f);
+    EXPECT_NEAR(animators[1]->NormalizedTime(), second + step, 1e-4f);
 }
 
 }  // namespace

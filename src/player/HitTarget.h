@@ -1,0 +1,22 @@
+#pragma once
+// HitTarget: what the player's line of fire can hurt. Every NPC's base component implements it,
+// and so does the practice dummy; the shooter finds it on the scene object its ray met (or, for
+// a hit zone, on the nearest ancestor that carries one) and never needs to know the NPC kind.
+
+#include "core/GameEnums.h"
+
+#include <glm/glm.hpp>
+
+class HitTarget {
+public:
+    virtual ~HitTarget() = default;
+
+    /// amount: health bars (1 is full); byPlayer: the player's weapon dealt it.
+    virtual void GetDamage(float amount, bool byPlayer) = 0;
+    /// 0 zombie, 1 blue, 2 red.
+    virtual int HitTeam() const = 0;
+    /// What an impact on it sprays.
+    virtual BloodType HitBloodType() const = 0;
+    /// World point where impacts on it appear.
+    virtual glm::vec3 HitBloodPoint() const = 0;
+};

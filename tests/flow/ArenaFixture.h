@@ -1,0 +1,60 @@
+#pragma once
+// The shipped arena and team screens in a fresh engine: real content, a real settings store,
+// the game state as at app start, the log captured.
+
+#include "core/CoreFixture.h"
+
+#include "platform/content/Assets.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+
+#include <memory>
+#include <string>
+
+namespace sftest {
+
+class ShippedScenesTest : public CoreEngineTest {
+protected:
+    void SetUp() override {
+        CoreEngineTest::SetUp();
+        sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+        sf::Device::Reset();
+        log = std::make_unique<sf::LogCapture>();
+        _loadListener = sf::SceneManager::AddLoadListener([this](sf::Scene&, sf::LoadMode) {
+            loads.push_back(sf::SceneManager::ActiveSceneName());
+        });
+    }
+    void TearDown() override {
+        sf::SceneManager::RemoveLoadListener(_loadListener);
+        log.reset();
+        CoreEngineTest::TearDown();
+    }
+    /// Loads a scene now and runs its first frame.
+    void Open(const std::string& scene) {
+        sf::SceneManager::LoadSceneNow(scene);
+        Frames(1);
+    }
+    void Seconds(float s) { Frames(int(s * 60.f + 0.5f)); }
+    /// A key goes down and up within the next frame.
+    void TapKey(const std::string& key) {
+        sf::Input::QueueKey(key, true);
+        sf::Input::QueueKey(key, false);
+        Frames(1);
+    }
+    int LogCount(std::string_view text) const {
+        int n = 0;
+        for (auto& l : log->Lines()) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    std::string Active() const { return sf::SceneManager::ActiveSceneName(); }
+
+    std::unique_ptr<sf::LogCapture> log;
+    std::vector<std::string> loads;  // every scene load, in order
+
+private:
+    int _loadListener = 0;
+};
+
+}  // namespace sftest
