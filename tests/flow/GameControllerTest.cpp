@@ -4,6 +4,7 @@
 #include "flow/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -183,12 +184,16 @@ TEST_F(Arena, ACompletedMissionWinsTheTeamMatchUnlessThePlayerDiesFirst) {
     Open("Survival");
     const int mission = GameModel::MissionNumber();
     CompleteMission();
-    GameModel::OnKillEnemyInvoke();
+    // Several deeds at once, each with its own check; the screen still loads once.
+    sf::Random::Seed(5);
+    for (int i = 0; i < 6; ++i) GameModel::OnKillEnemyInvoke();
+    loads.clear();
     int frames = 0;
     while (Active() != "TeamVictory" && frames < 200) Frames(1), ++frames;
     // The check comes a whole number of seconds, 1 to 3, after the deed.
     ASSERT_EQ(Active(), "TeamVictory");
     EXPECT_TRUE(frames == 60 || frames == 120 || frames == 180) << frames;
+    EXPECT_EQ(loads, std::vector<std::string>{"TeamVictory"});
     Frames(1);
     EXPECT_EQ(GameModel::MissionNumber(), mission + 1);
     Seconds(2.9f);
