@@ -4,6 +4,7 @@
 #include "flow/PlayerSpawnPositions.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
+#include "ui/GameUIView.h"
 #include "world/GameFactory.h"
 
 #include "platform/audio/AudioSystem.h"
@@ -99,7 +100,7 @@ void GameController::Start() {
 
     GameModel::StartGame();
     _action = &GameController::GameAction;
-    CallGameView("SetGameUI");
+    if (_gameView) _gameView->SetGameUI();
 
     if (sf::GameObject* player = _player.Get(); player && _playerPositions) {
         std::vector<sf::GameObject*> points;
@@ -158,7 +159,7 @@ void GameController::GameAction() {
             GameModel::DecreaseHealthByStarvation(amount);
     }
 
-    CallGameView("UpdateTimeSurvived");
+    if (_gameView) _gameView->UpdateTimeSurvived();
 }
 
 void GameController::NextTeamAddScore() {
@@ -189,7 +190,7 @@ void GameController::SetGameOver() {
     _action = &GameController::GameOverAction;
     GameModel::LogFlurryEvent("GameOverAction");
     GameModel::LogFlurryTimedEventEnd("GameProgress");
-    CallGameView("DisableUI");
+    if (_gameView) _gameView->DisableUI();
     if (GameModel::TimeSurvived > GameModel::HighScore()) {
         GameModel::SetHighScore(GameModel::TimeSurvived);
         GameModel::NewHighScore = true;
@@ -206,13 +207,13 @@ void GameController::SetGameOverUI() { sf::SceneManager::ReloadActiveScene(); }
 void GameController::OnPauseGame() {
     InterstitialIntegration::ShowInterstial();
     sf::Time::SetTimeScale(0.f);
-    CallGameView("SetUIPause");
+    if (_gameView) _gameView->SetUIPause();
     // The consent screen's banner is opened here too once that screen is part of the game.
 }
 
 void GameController::OnUnPauseGame() {
     sf::Time::SetTimeScale(1.f);
-    CallGameView("SetGameUI");
+    if (_gameView) _gameView->SetGameUI();
 }
 
 void GameController::OnRestart() {
@@ -234,9 +235,5 @@ void GameController::OnLoadLevels() {
 void GameController::OnSpeechFriendly() {
     sf::Log::Info("OnSpeechFriendly");
     GameModel::OnFriendlySpeechInvoke();
-    CallGameView("SetFriendlySpeech");
-}
-
-void GameController::CallGameView(const char* method) {
-    if (sf::Component* view = ComponentOf(_gameView.Get(), "GameUIView")) view->CallMethod(method);
+    if (_gameView) _gameView->SetFriendlySpeech();
 }
