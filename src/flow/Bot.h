@@ -49,6 +49,7 @@ private:
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);
     void TapTurn();
+    void LiftTurn();
     void SetMode(Mode mode);
     void ReleaseAll();
 
@@ -61,5 +62,11 @@ private:
     /// Frames left of a wall-avoiding turn.
     int _avoidFrames = 0;
     float _avoidDirection = 1.f;
+    /// Where the player stood at the last progress check, and frames since.
+    glm::vec3 _lastPosition{0.f};
+    int _stuckFrames = 0;
+    /// Frame of the pistol tapping cycle.
+    int _tapFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
+    std::string _turnVia;  // the same for the turn button
 };

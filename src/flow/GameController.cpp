@@ -2,6 +2,7 @@
 
 #include "core/GameModel.h"
 #include "flow/PlayerSpawnPositions.h"
+#include "player/StickmanController.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
 #include "ui/GameUIView.h"
@@ -23,11 +24,6 @@ namespace {
 
 sf::Component* ComponentOf(sf::GameObject* go, const char* typeName) {
     return go ? sf::UiBinding::FindComponent(*go, typeName) : nullptr;
-}
-
-// The player's controller answers by registered name; absent (zombie, dead) means skip.
-void CallPlayer(const char* method) {
-    if (sf::Component* player = GameModel::Player.Get()) player->CallMethod(method);
 }
 
 }  // namespace
@@ -141,10 +137,10 @@ void GameController::GameAction() {
     const float dt = sf::Time::DeltaTime();
     GameModel::TimeSurvived += dt;
 
-    if (sf::Time::TimeScale() == 1.f && GameModel::Player) {
-        if (sf::Input::GetButtonDown("Fire2")) CallPlayer("ShootShart");
-        if (sf::Input::GetButtonUp("Fire2")) CallPlayer("ShootStop");
-        if (sf::Input::GetButtonDown("Fire3")) CallPlayer("OnRotate180");
+    if (StickmanController* player = StickmanController::Instance.Get(); player && sf::Time::TimeScale() == 1.f) {
+        if (sf::Input::GetButtonDown("Fire2")) player->ShootShart();
+        if (sf::Input::GetButtonUp("Fire2")) player->ShootStop();
+        if (sf::Input::GetButtonDown("Fire3")) player->OnRotate180();
     }
 
     if (GameModel::PlayerTeam >= 1) {
@@ -178,7 +174,10 @@ void GameController::LateCheckObjectiveCompletion() {
     if (Playing() && GameModel::CheckMissionComplete()) sf::SceneManager::LoadScene("TeamVictory");
 }
 
-void GameController::TryAddStartWeapon() { CallPlayer("TryAddStartWeapon"); }
+void GameController::TryAddStartWeapon() {
+    // A zombie player has no StickmanController and gets nothing here.
+    if (StickmanController* player = StickmanController::Instance.Get(); player && GameModel::Player) player->TryAddStartWeapon();
+}
 
 void GameController::NpcsSeeYou() {
     // Development runs keep the NPCs blind to the player, to look around in peace.

@@ -6,8 +6,8 @@
 // on the victory screen; the player's death stores the high score and reloads the arena. Its
 // public operations are the actions of the arena HUD's buttons.
 //
-// The spawner and the player's controller are reached through their objects and called by
-// registered method name, so an arena without NPCs (or a zombie player) runs all the same.
+// The NPC spawner is reached through its object and started by registered method name, so an
+// arena without one runs all the same.
 
 #include "platform/reflect/FieldCodec.h"
 #include "platform/scene/Component.h"

@@ -27,30 +27,53 @@ std::string WriteScript(const std::string& tag, const json& entries) {
     return path;
 }
 
-TEST(ArenaScenario, AnUnfedPlayerStarvesOnScheduleWithoutAttacks) {
-    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "125", "--seed", "1", "--quiet"});
+TEST(ArenaScenario, AnUnfedPlayerStarvesOnScheduleDiesAndTheArenaReloads) {
+    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "215", "--seed", "1", "--quiet"});
     ASSERT_EQ(r.status, 0) << r.output;
     auto scenes = OfType(r.trace, "scene");
-    ASSERT_FALSE(scenes.empty());
+    ASSERT_EQ(scenes.size(), 2u) << "the first start and one reload";
     EXPECT_EQ(scenes[0]["name"], "Survival") << "\"Game\" is the arena";
 
     auto states = OfType(r.trace, "state");
-    std::erase_if(states, [](const json& s) { return s["frame"] == 0; });  // the load, before the start
+    std::erase_if(states, [](const json& s) { return s["frame"] == 0 || s["t"].get<double>() > 200.0; });
     // Food drains 0.009 a second from a full bar: 0.01 is reached at 110 s.
     const json* hungry = FirstState(states, [](const json& s) { return s["model"]["Food"].get<float>() < 0.01f; });
     ASSERT_NE(hungry, nullptr);
     EXPECT_NEAR((*hungry)["clock"].get<double>(), 110.5, 0.6);
-    for (auto& s : states)
-        if (s["clock"].get<double>() < 109.9) EXPECT_FLOAT_EQ(s["model"]["Health"].get<float>(), 1.f) << s.dump();
-    // Then health falls 0.01 a second.
-    EXPECT_NEAR(states.back()["model"]["Health"].get<float>(), 1.f - 0.01f * 15.f, 0.005f);
+    for (auto& s : states) {
+        // Then health falls 0.01 a second.
+        const double t = s["clock"].get<double>();
+        const float expected = t < 110.0 ? 1.f : float(1.0 - 0.01 * (t - 110.0));
+        ASSERT_NEAR(s["model"]["Health"].get<float>(), expected, 0.005f) << s.dump();
+    }
 
-    auto damage = OfType(r.trace, "event");
-    std::erase_if(damage, [](const json& e) { return e["name"] != "OnGetDamage"; });
+    std::vector<json> damage, over;
+    for (auto& e : OfType(r.trace, "event")) {
+        if (e["name"] == "OnGetDamage") damage.push_back(e);
+        if (e["name"] == "OnGameOver") over.push_back(e);
+    }
     ASSERT_FALSE(damage.empty());
     EXPECT_NEAR(damage.front()["clock"].get<double>(), 110.0, 0.05);
-    EXPECT_NEAR(double(damage.size()), 15.0 * 60.0, 5.0) << "starvation hurts on every frame";
     for (auto& e : damage) ASSERT_EQ(e["attack"], false) << e.dump();
+    // Below 0 about 100 s after the food ran out; the arena reloads 1 s after the death.
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_NEAR(over[0]["t"].get<double>(), 210.0, 0.1);
+    EXPECT_NEAR(double(damage.size()), 100.0 * 60.0, 5.0) << "starvation hurts on every frame";
+    EXPECT_NEAR(scenes[1]["t"].get<double>() - over[0]["t"].get<double>(), 1.0, 0.02);
+    EXPECT_NEAR(OfType(r.trace, "state").back()["model"]["HighScore"].get<double>(), 210.0, 0.1);
+}
+
+TEST(ArenaScenario, ADeathStoresTheHighScoreOnlyWhenBeaten) {
+    struct Case {
+        float stored;
+        float expected;
+    } cases[] = {{500.f, 500.f}, {100.f, 210.f}};
+    for (const Case& c : cases) {
+        auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "212", "--seed", "2", "--quiet",
+                                "--exec", "set HighScore " + std::to_string(int(c.stored))});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NEAR(OfType(r.trace, "state").back()["model"]["HighScore"].get<double>(), c.expected, 0.1) << c.stored;
+    }
 }
 
 TEST(ArenaScenario, EscapePausesWithAnAdvertRequestAndEscapeAgainQuits) {
@@ -73,8 +96,11 @@ TEST(ArenaScenario, EscapePausesWithAnAdvertRequestAndEscapeAgainQuits) {
     EXPECT_TRUE(requested);
 }
 
-TEST(ArenaScenario, TheBotPlaysTenMinutesWithASaneTrace) {
-    auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "600", "--bot", "--seed", "1", "--quiet"});
+TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
+    // Practice targets on the roads, within sight of every player start.
+    auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "600", "--bot", "--seed", "1", "--quiet",
+                            "--exec", "spawn Game/PracticeDummy 100 0 0; spawn Game/PracticeDummy -100 0 0; "
+                                      "spawn Game/PracticeDummy 0 0 100; spawn Game/PracticeDummy 0 0 -100"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("600.00 s simulated"), std::string::npos) << r.output;
     auto states = OfType(r.trace, "state");
@@ -83,16 +109,33 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesWithASaneTrace) {
         const json& m = s["model"];
         for (const char* f : {"Health", "Food", "Ammo", "TimeSurvived", "MatchTimer", "Xp"})
             ASSERT_TRUE(std::isfinite(m[f].get<double>())) << f << " in " << s.dump();
-        ASSERT_GE(m["Kills"].get<int>(), 0);
+        // A weapon shot dry falls back to the pistol, which needs no rounds.
+        if (m["Ammo"].get<double>() < 0.0) ASSERT_EQ(m["ActiveWeapon"].get<std::string>().rfind("Pistol", 0), 0u) << s.dump();
         ASSERT_GE(m["ScoreRed"].get<int>(), 0);
         ASSERT_GE(m["ScoreBlue"].get<int>(), 0);
         ASSERT_TRUE(m["Food"].get<double>() <= 1.0 && m["Health"].get<double>() <= 1.0) << s.dump();
         if (s.contains("position"))
             for (auto& c : s["position"]) ASSERT_TRUE(std::isfinite(c.get<double>())) << s.dump();
     }
+
+    // It finds the targets and hits them with the HUD's fire button.
+    int hitReports = 0;
+    for (auto& l : OfType(r.trace, "log")) hitReports += l["line"].get<std::string>().rfind("PracticeDummy", 0) == 0;
+    EXPECT_GT(hitReports, 0);
+    // The arena has no food yet, so every life ends in hunger; each death reloads the arena 1 s later.
+    std::vector<double> deaths;
+    for (auto& e : OfType(r.trace, "event"))
+        if (e["name"] == "OnGameOver") deaths.push_back(e["t"].get<double>());
+    auto scenes = OfType(r.trace, "scene");
+    ASSERT_GE(deaths.size(), 2u);
+    ASSERT_EQ(scenes.size(), deaths.size() + 1) << "one reload per death";
+    for (size_t i = 0; i < deaths.size(); ++i) {
+        EXPECT_EQ(scenes[i + 1]["name"], "Survival");
+        EXPECT_NEAR(scenes[i + 1]["t"].get<double>() - deaths[i], 1.0, 0.02);
+    }
     // The team race moves on by itself.
     EXPECT_GT(states.back()["model"]["ScoreRed"].get<int>() + states.back()["model"]["ScoreBlue"].get<int>(),
-              states.front()["model"]["ScoreRed"].get<int>() + states.front()["model"]["ScoreBlue"].get<int>());
+              states[1]["model"]["ScoreRed"].get<int>() + states[1]["model"]["ScoreBlue"].get<int>());
 }
 
 }  // namespace
