@@ -377,7 +377,7 @@ TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTh
 // held from 1 s empties it at 60 rounds a second, after which the player holds the pistol.
 TEST(StickmanControllerScenario, TheFireButtonEmptiesTheStartWeaponInTheArena) {
     std::string dir = sftest::FreshDir("player");
-    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "press": "ShootButton"}, {"t": 9.0, "release": "ShootButton"}])";
+    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "press": "ButtonShoot"}, {"t": 9.0, "release": "ButtonShoot"}])";
     auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--seconds", "10", "--seed", "1", "--quiet",
                                     "--exec", "nospawn", "--script", dir + "/input.json", "--trace-every", "0.1"});
     ASSERT_EQ(r.status, 0) << r.output;
