@@ -218,4 +218,14 @@ TEST_F(Arena, AutomaticTeamPointsWaitTwoSecondsAfterTheLoad) {
     EXPECT_GE(GameModel::ScoreRed + GameModel::ScoreBlue, red + blue + 2);
 }
 
+TEST_F(Arena, DevelopmentRunsKeepNpcsBlindAndAskForNoAdverts) {
+    sf::Device::SetDevelopmentRun(true);
+    Open("Survival");
+    Seconds(5.f);
+    EXPECT_FALSE(GameModel::NpcsSeePlayer);
+    TapKey("Escape");
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f);
+    EXPECT_EQ(LogCount("InterstitialIntegration"), 0);
+}
+
 }  // namespace

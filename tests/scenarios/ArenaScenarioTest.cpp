@@ -138,4 +138,21 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
               states[1]["model"]["ScoreRed"].get<int>() + states[1]["model"]["ScoreBlue"].get<int>());
 }
 
+TEST(ArenaScenario, TeamFromTheCommandLine) {
+    struct Case {
+        const char* team;
+        int status;
+        int expected;  // PlayerTeam in the trace
+    } cases[] = {{"2", 0, 2}, {"0", 0, 0}, {"3", 2, -1}, {"red", 2, -1}};
+    for (const Case& c : cases) {
+        auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "1", "--team", c.team, "--quiet"});
+        ASSERT_EQ(r.status, c.status) << c.team << "\n" << r.output;
+        if (c.status != 0) {
+            EXPECT_NE(r.output.find("error: --team"), std::string::npos) << r.output;
+            continue;
+        }
+        EXPECT_EQ(OfType(r.trace, "state").back()["model"]["PlayerTeam"], c.expected);
+    }
+}
+
 }  // namespace
