@@ -138,7 +138,7 @@ TEST_F(HudTest, WeaponsDecideTheFireButtonAndTheAmmoBar) {
         PlaceHud();
         SCOPED_TRACE(testing::Message() << "team " << team);
         const bool human = team != 0;
-        EXPECT_EQ(Shown("UIGame/ShootButton"), !human) << "no weapon: only a zombie has the button";
+        EXPECT_EQ(Shown("UIGame/ButtonShoot"), !human) << "no weapon: only a zombie has the button";
         EXPECT_FALSE(Shown("UIGame/AmmoBar"));
         EXPECT_EQ(Shown("UIGame/FoodBar"), human);
         EXPECT_EQ(Shown("UIGame/HealthBar"), human);
@@ -152,7 +152,7 @@ TEST_F(HudTest, WeaponsDecideTheFireButtonAndTheAmmoBar) {
             GameModel::CollectWeaponInvoke(p.weapon);
             GameModel::ActiveWeapon = p.weapon;
             Frames(1);
-            EXPECT_TRUE(Shown("UIGame/ShootButton")) << sf::EnumToString(p.weapon);
+            EXPECT_TRUE(Shown("UIGame/ButtonShoot")) << sf::EnumToString(p.weapon);
             EXPECT_EQ(Shown("UIGame/AmmoBar"), p.ammoBar && human) << sf::EnumToString(p.weapon);
         }
         sf::SceneManager::Destroy(hud);
@@ -249,8 +249,8 @@ TEST_F(HudTest, SpeechBubbleFadesInAndOut) {
 TEST_F(HudTest, PublishesItselfAndItsTouchControls) {
     PlaceHud();
     ASSERT_EQ(GameUIView::Instance.Get(), view);
-    EXPECT_EQ(view->ButtonShootGO.Get(), Find("UIGame/ShootButton"));
-    EXPECT_EQ(view->ButtonTurnGO.Get(), Find("UIGame/TurnButton"));
+    EXPECT_EQ(view->ButtonShootGO.Get(), Find("UIGame/ButtonShoot"));
+    EXPECT_EQ(view->ButtonTurnGO.Get(), Find("UIGame/ButtonTurn"));
     EXPECT_EQ(view->SliderLR.Get(), Find("UIGame/TurnStrip"));
     EXPECT_EQ(view->Joytstick.Get(), Find("UIGame/Joystick")->GetComponent<sf::Joystick>());
     view->OnButtonVersion();
