@@ -26,8 +26,12 @@ namespace {
 constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
 constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
 constexpr float AIM_TOLERANCE = 4.f;   // degrees off the target at which firing starts
+constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
 constexpr float HUNGRY = 0.45f;        // food bar below which food comes first
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
+// The world that blocks sight and steps: everything rays see except characters and ragdolls,
+// which move and would hide a target behind another one.
+const uint32_t WORLD_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
 
 const char* ModeName(Bot::Mode m) {
     switch (m) {
@@ -54,12 +58,6 @@ sf::GameObject* CharacterOf(sf::GameObject* go) {
     return nullptr;
 }
 
-bool IsUnder(const sf::GameObject* go, const sf::GameObject* root) {
-    for (; go; go = go->Parent())
-        if (go == root) return true;
-    return false;
-}
-
 // Signed yaw from the player's facing to a direction, degrees, positive to the right.
 float YawTo(const sf::Transform& t, const glm::vec3& direction) {
     glm::vec3 f = t.Forward();
@@ -67,6 +65,24 @@ float YawTo(const sf::Transform& t, const glm::vec3& direction) {
     while (a > glm::pi<float>()) a -= 2.f * glm::pi<float>();
     while (a < -glm::pi<float>()) a += 2.f * glm::pi<float>();
     return glm::degrees(a);
+}
+
+// Pickups are known by their names, as a player knows them by their looks: "PickupBurger",
+// "PickupAk47" and the like.
+bool IsPickup(const std::string& name) { return name.rfind("Pickup", 0) == 0; }
+bool IsFoodPickup(const std::string& name) {
+    if (!IsPickup(name)) return false;
+    for (auto& [food, value] : *sf::EnumNames<FoodTypes>::Get())
+        if (name.find(food) != std::string::npos) return true;
+    return name.find("Food") != std::string::npos;
+}
+bool IsWeaponPickup(const std::string& name) {
+    if (!IsPickup(name)) return false;
+    for (auto& [weapon, value] : *sf::EnumNames<WeaponTypes>::Get())
+        if (value != WeaponTypes::None && WeaponsModel::GetWeaponsCategory(value) != WeaponCategory::Pistol &&
+            name.find(weapon) != std::string::npos)
+            return true;
+    return false;
 }
 
 bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) != nullptr; }
@@ -93,8 +109,7 @@ void Bot::ReleaseAll() {
     SetFire(false);
     sf::Input::QueueAxis("Horizontal", 0.f);
     sf::Input::QueueAxis("Vertical", 0.f);
-    if (_turnHeld) sf::Input::QueueButton("Fire3", false);
-    _turnHeld = false;
+    LiftTurn();
 }
 
 void Bot::SetFire(bool down) {
@@ -118,15 +133,27 @@ void Bot::SetFire(bool down) {
 }
 
 void Bot::TapTurn() {
-    if (_turnCooldown > 0) return;
+    if (_turnCooldown > 0 || _turnHeld) return;
     _turnCooldown = 45;
     std::string error;
-    if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(TURN_BUTTON) && gui->Press(TURN_BUTTON, error)) {
-        gui->Release(TURN_BUTTON, error);
-        return;
-    }
-    sf::Input::QueueButton("Fire3", true);
+    // Held for one frame, then lifted by the next EndFrame, as a quick tap is.
+    if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(TURN_BUTTON) && gui->Press(TURN_BUTTON, error))
+        _turnVia = TURN_BUTTON;
+    else
+        sf::Input::QueueButton("Fire3", true);
     _turnHeld = true;
+}
+
+void Bot::LiftTurn() {
+    if (!_turnHeld) return;
+    std::string error;
+    if (!_turnVia.empty()) {
+        if (auto* gui = sf::GuiSystem::Get()) gui->Release(_turnVia, error);
+    } else {
+        sf::Input::QueueButton("Fire3", false);
+    }
+    _turnVia.clear();
+    _turnHeld = false;
 }
 
 sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
@@ -143,26 +170,21 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
         float distance = glm::length(d);
         if (distance >= bestDistance || distance < 1e-3f) continue;
         sf::RaycastHit hit;
-        // In sight when the first thing the ray meets is part of the NPC (or nothing at all).
-        if (sf::Physics::Raycast(eye, d / distance, distance, hit) && !IsUnder(hit.gameObject(), npc) &&
-            !IsUnder(hit.gameObject(), &player))
-            continue;
+        // In sight when nothing of the world stands between.
+        if (sf::Physics::Raycast(eye, d / distance, distance, hit, WORLD_MASK)) continue;
         best = npc;
         bestDistance = distance;
     }
     return best;
 }
 
-sf::GameObject* Bot::FindPickup(const glm::vec3& from, std::initializer_list<const char*> words) const {
+sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
     for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
         sf::GameObject* go = c->gameObject();
         if (go->Parent()) continue;  // pickups are scene roots
-        const std::string& name = go->Name();
-        bool match = false;
-        for (const char* w : words) match = match || name.find(w) != std::string::npos;
-        if (!match) continue;
+        if (!wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);
         if (distance < bestDistance) {
             best = go;
@@ -183,10 +205,7 @@ float Bot::SteerToward(sf::GameObject& player, const glm::vec3& point, float& ya
 void Bot::EndFrame() {
     if (!_active) return;
     if (_turnCooldown > 0) --_turnCooldown;
-    if (_turnHeld) {
-        sf::Input::QueueButton("Fire3", false);
-        _turnHeld = false;
-    }
+    LiftTurn();
     // Paused, or between lives: hands off until play resumes.
     sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     if (!player || sf::Time::TimeScale() == 0.f) {
@@ -205,16 +224,22 @@ void Bot::EndFrame() {
             h = 0.f;
         }
         sf::Input::QueueAxis("Horizontal", h);
-        sf::Input::QueueAxis("Vertical", 0.f);
-        SetFire(std::abs(yawError) < AIM_TOLERANCE);
+        // Close in on a far target; stand and shoot at a near one.
+        const float distance = glm::length(target->transform().Position() - position);
+        sf::Input::QueueAxis("Vertical", distance > CLOSE_IN && std::abs(yawError) < 30.f ? 1.f : 0.f);
+        bool fire = std::abs(yawError) < AIM_TOLERANCE;
+        // A pistol fires once per press, so keep tapping: held 12 frames, lifted 3.
+        if (fire && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
+            fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
+        SetFire(fire);
         return;
     }
     SetFire(false);
 
     sf::GameObject* goal = nullptr;
-    if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, {"Food", "Burger", "Pizza"});
+    if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, IsFoodPickup);
     if (!goal && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
-        goal = FindPickup(position, {"WeaponPickup", "Weapon"});
+        goal = FindPickup(position, IsWeaponPickup);
     SetMode(goal ? Mode::Forage : Mode::Wander);
 
     float h = 0.f;
@@ -226,12 +251,18 @@ void Bot::EndFrame() {
     } else {
         sf::RaycastHit hit;
         const glm::vec3 eye = position + glm::vec3(0, 1.f, 0);
-        if (sf::Physics::Raycast(eye, player->transform().Forward(), WALL_LOOKAHEAD, hit) && !IsUnder(hit.gameObject(), player)) {
+        if (sf::Physics::Raycast(eye, player->transform().Forward(), WALL_LOOKAHEAD, hit, WORLD_MASK)) {
             // Turn away from the wall for about three quarters of a second, alternating sides.
             _avoidFrames = 45;
             _avoidDirection = -_avoidDirection;
             h = _avoidDirection;
         }
+    }
+    // Walking but going nowhere (a corner, a wall met side-on): about turn.
+    if (++_stuckFrames >= 60) {
+        if (glm::length(position - _lastPosition) < 1.f) TapTurn();
+        _lastPosition = position;
+        _stuckFrames = 0;
     }
     sf::Input::QueueAxis("Horizontal", h);
     sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 
 namespace sf {
@@ -37,18 +38,19 @@ public:
     Mode CurrentMode() const { return _mode; }
 
     /// HUD elements the bot presses by name when they are on screen.
-    static inline const std::string FIRE_BUTTON = "ButtonShoot";
-    static inline const std::string TURN_BUTTON = "ButtonTurn";
+    static inline const std::string FIRE_BUTTON = "ShootButton";
+    static inline const std::string TURN_BUTTON = "TurnButton";
 
 private:
     /// The closest hostile NPC root in sight of the player, or null.
     sf::GameObject* FindTarget(sf::GameObject& player) const;
-    /// The closest pickup whose name holds one of the words, or null.
-    sf::GameObject* FindPickup(const glm::vec3& from, std::initializer_list<const char*> words) const;
+    /// The closest pickup in sight range whose name the test accepts, or null.
+    sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);
     void TapTurn();
+    void LiftTurn();
     void SetMode(Mode mode);
     void ReleaseAll();
 
@@ -61,5 +63,11 @@ private:
     /// Frames left of a wall-avoiding turn.
     int _avoidFrames = 0;
     float _avoidDirection = 1.f;
+    /// Where the player stood at the last progress check, and frames since.
+    glm::vec3 _lastPosition{0.f};
+    int _stuckFrames = 0;
+    /// Frame of the pistol tapping cycle.
+    int _tapFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
+    std::string _turnVia;  // the same for the turn button
 };

@@ -2,8 +2,10 @@
 
 #include "core/GameModel.h"
 #include "flow/PlayerSpawnPositions.h"
+#include "player/StickmanController.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
+#include "ui/GameUIView.h"
 #include "world/GameFactory.h"
 
 #include "platform/audio/AudioSystem.h"
@@ -22,11 +24,6 @@ namespace {
 
 sf::Component* ComponentOf(sf::GameObject* go, const char* typeName) {
     return go ? sf::UiBinding::FindComponent(*go, typeName) : nullptr;
-}
-
-// The player's controller answers by registered name; absent (zombie, dead) means skip.
-void CallPlayer(const char* method) {
-    if (sf::Component* player = GameModel::Player.Get()) player->CallMethod(method);
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ void GameController::Start() {
 
     GameModel::StartGame();
     _action = &GameController::GameAction;
-    CallGameView("SetGameUI");
+    if (_gameView) _gameView->SetGameUI();
 
     if (sf::GameObject* player = _player.Get(); player && _playerPositions) {
         std::vector<sf::GameObject*> points;
@@ -140,10 +137,10 @@ void GameController::GameAction() {
     const float dt = sf::Time::DeltaTime();
     GameModel::TimeSurvived += dt;
 
-    if (sf::Time::TimeScale() == 1.f && GameModel::Player) {
-        if (sf::Input::GetButtonDown("Fire2")) CallPlayer("ShootShart");
-        if (sf::Input::GetButtonUp("Fire2")) CallPlayer("ShootStop");
-        if (sf::Input::GetButtonDown("Fire3")) CallPlayer("OnRotate180");
+    if (StickmanController* player = StickmanController::Instance.Get(); player && sf::Time::TimeScale() == 1.f) {
+        if (sf::Input::GetButtonDown("Fire2")) player->ShootShart();
+        if (sf::Input::GetButtonUp("Fire2")) player->ShootStop();
+        if (sf::Input::GetButtonDown("Fire3")) player->OnRotate180();
     }
 
     if (GameModel::PlayerTeam >= 1) {
@@ -158,7 +155,7 @@ void GameController::GameAction() {
             GameModel::DecreaseHealthByStarvation(amount);
     }
 
-    CallGameView("UpdateTimeSurvived");
+    if (_gameView) _gameView->UpdateTimeSurvived();
 }
 
 void GameController::NextTeamAddScore() {
@@ -177,7 +174,10 @@ void GameController::LateCheckObjectiveCompletion() {
     if (Playing() && GameModel::CheckMissionComplete()) sf::SceneManager::LoadScene("TeamVictory");
 }
 
-void GameController::TryAddStartWeapon() { CallPlayer("TryAddStartWeapon"); }
+void GameController::TryAddStartWeapon() {
+    // A zombie player has no StickmanController and gets nothing here.
+    if (StickmanController* player = StickmanController::Instance.Get(); player && GameModel::Player) player->TryAddStartWeapon();
+}
 
 void GameController::NpcsSeeYou() {
     // Development runs keep the NPCs blind to the player, to look around in peace.
@@ -189,7 +189,7 @@ void GameController::SetGameOver() {
     _action = &GameController::GameOverAction;
     GameModel::LogFlurryEvent("GameOverAction");
     GameModel::LogFlurryTimedEventEnd("GameProgress");
-    CallGameView("DisableUI");
+    if (_gameView) _gameView->DisableUI();
     if (GameModel::TimeSurvived > GameModel::HighScore()) {
         GameModel::SetHighScore(GameModel::TimeSurvived);
         GameModel::NewHighScore = true;
@@ -206,13 +206,13 @@ void GameController::SetGameOverUI() { sf::SceneManager::ReloadActiveScene(); }
 void GameController::OnPauseGame() {
     InterstitialIntegration::ShowInterstial();
     sf::Time::SetTimeScale(0.f);
-    CallGameView("SetUIPause");
+    if (_gameView) _gameView->SetUIPause();
     // The consent screen's banner is opened here too once that screen is part of the game.
 }
 
 void GameController::OnUnPauseGame() {
     sf::Time::SetTimeScale(1.f);
-    CallGameView("SetGameUI");
+    if (_gameView) _gameView->SetGameUI();
 }
 
 void GameController::OnRestart() {
@@ -234,9 +234,5 @@ void GameController::OnLoadLevels() {
 void GameController::OnSpeechFriendly() {
     sf::Log::Info("OnSpeechFriendly");
     GameModel::OnFriendlySpeechInvoke();
-    CallGameView("SetFriendlySpeech");
-}
-
-void GameController::CallGameView(const char* method) {
-    if (sf::Component* view = ComponentOf(_gameView.Get(), "GameUIView")) view->CallMethod(method);
+    if (_gameView) _gameView->SetFriendlySpeech();
 }

@@ -6,13 +6,14 @@
 // on the victory screen; the player's death stores the high score and reloads the arena. Its
 // public operations are the actions of the arena HUD's buttons.
 //
-// The HUD and the spawner are reached through their objects and called by registered method
-// name, so the arena runs (headless, in tests) whether or not those pieces are in the scene.
+// The NPC spawner is reached through its object and started by registered method name, so an
+// arena without one runs all the same.
 
 #include "platform/reflect/FieldCodec.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+class GameUIView;
 class PlayerSpawnPositions;
 
 class GameController : public sf::Component {
@@ -54,12 +55,9 @@ private:
     void GameOverAction() {}
     void CheckObjectivesCompletion();
     void NextTeamAddScore();
-    /// Calls a registered method of the HUD's GameUIView, when there is one.
-    void CallGameView(const char* method);
 
     Routine _action = &GameController::GameOverAction;
-    /// The object carrying the arena HUD's GameUIView.
-    sf::Ref<sf::GameObject> _gameView;
+    sf::Ref<GameUIView> _gameView;
     /// The object carrying the arena's EnemySpawner; empty in an arena without NPCs.
     sf::Ref<sf::GameObject> _enemySpawner;
     sf::TemplateRef _musicPrefab;

@@ -5,6 +5,7 @@
 #include "player/StickmanSounds.h"
 #include "player/StickmanWeaponsView.h"
 #include "player/TeamMaterialSetter.h"
+#include "ui/GameUIView.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Device.h"
 #include "platform/gui/Joystick.h"
@@ -80,6 +81,7 @@ void StickmanController::OnDisable() { GameModel::OnGetDamage.Remove(this, &Stic
 
 void StickmanController::Start() {
     Instance = this;
+    AttachToHud();
     GameModel::FrontPoint = _frontPoint;
     WeaponsModel::Init();
 
@@ -99,6 +101,13 @@ void StickmanController::Start() {
     if (!cc) cc = GetComponentInChildren<sf::CharacterMover>();
     GameModel::Player = this;
     if (_materialSetter) _materialSetter->SetTeam(GameModel::PlayerTeam);
+}
+
+void StickmanController::AttachToHud() {
+    _gameView = GameUIView::Instance;
+    GameUIView* hud = _gameView.Get();
+    if (!hud) return;
+    AttachControls(hud->ButtonShootGO.Get(), hud->ButtonTurnGO.Get(), hud->SliderLR.Get(), hud->Joytstick.Get());
 }
 
 void StickmanController::AttachControls(sf::GameObject* shootButton, sf::GameObject* turnButton,
@@ -137,6 +146,8 @@ float StickmanController::JoystickHorizontal() const {
 
 void StickmanController::LateUpdate() {
     if (IsDestroyRequested()) return;  // died this frame
+    // A HUD that started after the player still gets its controls hooked.
+    if (!_controlsAttached && GameUIView::Instance) AttachToHud();
     const float dt = sf::Time::DeltaTime();
 
     // Walking and ground contact in one sweep, so the mover's velocity shows both. Nothing
@@ -193,7 +204,9 @@ void StickmanController::UpdateShooting() {
 }
 
 void StickmanController::RunOutOfAmmo() {
-    // The pistol takes over without a collect event; the held control keeps firing it.
+    // The pistol takes over without a collect event; the held control keeps firing it. The
+    // last frame's overdraw is dropped: an empty weapon holds no rounds, not minus one.
+    GameModel::Ammo = 0.f;
     GameModel::ActiveWeapon = WeaponTypes::Pistol1;
     if (_weaponsView) _weaponsView->SetWeapon(WeaponTypes::Pistol1);
     HideAmmoBar();
@@ -259,7 +272,6 @@ void StickmanController::ShootShart() {
     const WeaponTypes weapon = GameModel::ActiveWeapon;
     if (weapon == WeaponTypes::None || IsDestroyRequested()) return;
     _shooting = true;
-    AllowInterstitial();
     if (!_running) Play(AnimationsOf(weapon).Shoot);
     if (_sounds) _sounds->PlaySound(weapon);
     if (_weaponsView) _weaponsView->SetWeaponFiring(true, !_running, weapon);
@@ -297,7 +309,6 @@ float StickmanController::GetFingerXForLR() const {
 void StickmanController::OnGetDamage(bool attack) {
     if (attack && _sounds) _sounds->PlayGetDamage();
     if (sf::Device::IsDevelopmentRun() && GameModel::GodMode) return;
-    AllowInterstitial();
     if (GameModel::Health() < 0.f) Die();
 }
 
@@ -336,6 +347,6 @@ void StickmanController::ShootCapture() {
     if (sf::Device::IsDevelopmentRun()) sf::Time::SetTimeScale(0.f);
 }
 
-void StickmanController::HideAmmoBar() {}
-
-void StickmanController::AllowInterstitial() {}
+void StickmanController::HideAmmoBar() {
+    if (_gameView) _gameView->SetAmmoBarEnabled(false);
+}

@@ -21,6 +21,7 @@ class Camera;
 class CharacterMover;
 class Joystick;
 }  // namespace sf
+class GameUIView;
 class HitTarget;
 class StickmanSounds;
 class StickmanWeaponsView;
@@ -29,7 +30,7 @@ class TeamMaterialSetter;
 class StickmanController : public sf::Component {
     SF_COMPONENT(StickmanController)
 public:
-    /// Half-height of the fan of rays (rays at -9 .. 7 m around the player's position).
+    /// Heights of the lowest and highest ray of the line of fire, metres from the player's position.
     static constexpr int LINE_OF_FIRE_LOW = -9;
     static constexpr int LINE_OF_FIRE_HIGH = 7;
     /// Reach of every shot ray, metres.
@@ -59,8 +60,8 @@ public:
     void AddStartWeapon();
     void ShootCapture();
 
-    /// Hooks the player to the HUD's fire button, turn button, turn strip and joystick; any may
-    /// be null. Called at start with the arena HUD's controls.
+    /// Hooks the player to a HUD's fire button, turn button, turn strip and joystick; any may be
+    /// null. Done at start with the arena HUD's controls.
     void AttachControls(sf::GameObject* shootButton, sf::GameObject* turnButton, sf::GameObject* turnStrip,
                         sf::Joystick* joystick);
 
@@ -73,6 +74,8 @@ public:
     sf::Ref<StickmanWeaponsView> _weaponsView;
     /// Scene-clock seconds of the last hit pass.
     float _lastImpactTime = 0.f;
+    /// The arena HUD, taken from GameUIView::Instance at start.
+    sf::Ref<GameUIView> _gameView;
     sf::Ref<StickmanSounds> _sounds;
     sf::Ref<sf::Camera> _camera;
     sf::Ref<TeamMaterialSetter> _materialSetter;
@@ -100,7 +103,7 @@ private:
     void Die();
     float JoystickHorizontal() const;
     void HideAmmoBar();
-    void AllowInterstitial();
+    void AttachToHud();
 
     bool _shooting = false;
     bool _running = false;

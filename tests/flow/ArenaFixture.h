@@ -6,6 +6,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/device/Device.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -43,6 +44,15 @@ protected:
         sf::Input::QueueKey(key, false);
         Frames(1);
     }
+    /// A finger taps a UI element (by name or path): down in one frame, up in the next.
+    void Click(const std::string& element) {
+        std::string error;
+        ASSERT_TRUE(sf::GuiSystem::Get()->Press(element, error)) << error;
+        Frames(1);
+        ASSERT_TRUE(sf::GuiSystem::Get()->Release(element, error)) << error;
+        Frames(1);
+    }
+    static bool Shown(const std::string& name) { return sf::GameObject::Find(name) != nullptr; }
     int LogCount(std::string_view text) const {
         int n = 0;
         for (auto& l : log->Lines()) n += l.find(text) != std::string::npos;

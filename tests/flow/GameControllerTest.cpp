@@ -126,10 +126,11 @@ TEST_F(Arena, GameOverStoresOnlyABeatenHighScoreAndReloadsOnce) {
     }
 }
 
-TEST_F(Arena, EscapePausesThenQuitsAndTheButtonsPauseResumeAndRestart) {
+TEST_F(Arena, EscapePausesThenQuits) {
     Open("Survival");
     TapKey("Escape");
     EXPECT_EQ(sf::Time::TimeScale(), 0.f);
+    EXPECT_TRUE(Shown("UIGamePause"));
     EXPECT_EQ(LogCount("InterstitialIntegration ShowInterstial"), 1);
     const float food = GameModel::Food();
     Seconds(2.f);
@@ -137,29 +138,45 @@ TEST_F(Arena, EscapePausesThenQuitsAndTheButtonsPauseResumeAndRestart) {
     EXPECT_FALSE(sf::Device::QuitRequested());
     TapKey("Escape");
     EXPECT_TRUE(sf::Device::QuitRequested());
+}
 
-    // The HUD's buttons call the same operations by name.
-    sf::Device::Reset();
-    ASSERT_TRUE(Controller()->CallMethod("OnPauseGame"));
-    Frames(1);
+TEST_F(Arena, TheHudButtonsPauseResumeAndRestartEvenWhilePaused) {
+    Open("Survival");
+    Click("PauseButton");
     EXPECT_EQ(sf::Time::TimeScale(), 0.f);
-    ASSERT_TRUE(Controller()->CallMethod("OnUnPauseGame"));
-    Frames(1);
+    EXPECT_TRUE(Shown("UIGamePause"));
+    EXPECT_FALSE(Shown("UIGame"));
+    EXPECT_EQ(LogCount("InterstitialIntegration ShowInterstial"), 1);
+    const float food = GameModel::Food();
+
+    Click("Resume");
     EXPECT_EQ(sf::Time::TimeScale(), 1.f);
+    EXPECT_TRUE(Shown("UIGame"));
+    EXPECT_FALSE(Shown("UIGamePause"));
+    Frames(1);
     EXPECT_LT(GameModel::Food(), food);
 
     // A restart while paused reloads with the time scale still 0; the new start sets it to 1.
-    Controller()->CallMethod("OnPauseGame");
+    Click("PauseButton");
     GameModel::EnemiesList.push_back(sf::Ref<sf::Component>(Controller()));
     loads.clear();
-    ASSERT_TRUE(Controller()->CallMethod("OnRestart"));
+    Click("Restart");
     EXPECT_TRUE(GameModel::EnemiesList.empty());
     EXPECT_EQ(LogCount(") OnRestart"), 1);
-    Frames(1);
     EXPECT_EQ(loads, std::vector<std::string>{"Survival"});
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f);
     Frames(1);
     EXPECT_EQ(sf::Time::TimeScale(), 1.f);
-    EXPECT_FALSE(sf::Device::QuitRequested());
+    EXPECT_TRUE(Shown("UIGame"));
+    EXPECT_FALSE(Shown("UIGamePause"));
+}
+
+TEST_F(Arena, PauseMenuLeadsToTeamSelection) {
+    Open("Survival");
+    Click("PauseButton");
+    Click("SelectTeam");
+    EXPECT_EQ(Active(), "SelectTeam");
+    EXPECT_EQ(LogCount(") OnLoadMenu"), 1);
 }
 
 TEST_F(Arena, ACompletedMissionWinsTheTeamMatchUnlessThePlayerDiesFirst) {
@@ -199,6 +216,16 @@ TEST_F(Arena, AutomaticTeamPointsWaitTwoSecondsAfterTheLoad) {
     EXPECT_EQ(GameModel::ScoreRed + GameModel::ScoreBlue, red + blue);
     Seconds(100.f);  // waits are 7 to 49 s
     EXPECT_GE(GameModel::ScoreRed + GameModel::ScoreBlue, red + blue + 2);
+}
+
+TEST_F(Arena, DevelopmentRunsKeepNpcsBlindAndAskForNoAdverts) {
+    sf::Device::SetDevelopmentRun(true);
+    Open("Survival");
+    Seconds(5.f);
+    EXPECT_FALSE(GameModel::NpcsSeePlayer);
+    TapKey("Escape");
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f);
+    EXPECT_EQ(LogCount("InterstitialIntegration"), 0);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "PlayerFixture.h"
+#include "scenarios/RunScenario.h"
 
 #include "core/GameModel.h"
 #include "player/PracticeDummy.h"
 #include "player/StickmanController.h"
 #include "player/TeamMaterialSetter.h"
+#include "ui/GameUIView.h"
 #include "platform/device/Device.h"
+#include "platform/gui/PointerHandlers.h"
+#include "platform/gui/Slider.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
@@ -16,6 +20,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -29,6 +34,10 @@ protected:
         Box("Floor", {0, -0.5f, 0}, {200, 1, 200});
         GameModel::StartGame();
         GameModel::PlayerTeam = 2;
+        if (WithHud()) {
+            ASSERT_NE(sf::SceneManager::Instantiate("UI/SurvivalHUD"), nullptr);
+            Frames(1);
+        }
         playerObject = sf::SceneManager::Instantiate("Game/Stickman", {0, 0, 0});
         ASSERT_NE(playerObject, nullptr);
         player = playerObject->GetComponent<StickmanController>();
@@ -39,6 +48,7 @@ protected:
         sf::Device::SetDevelopmentRun(false);
         PlayerTest::TearDown();
     }
+    virtual bool WithHud() const { return false; }
     sf::GameObject* Box(const std::string& name, glm::vec3 centre, glm::vec3 size, int layer = 0) {
         auto* go = sf::SceneManager::CreateGameObject(name);
         go->transform().SetPosition(centre);
@@ -185,6 +195,7 @@ TEST_F(StickmanControllerTest, AHeldAk47RunsDryInFiveSecondsAndThePistolFiresOnU
     }
     EXPECT_NEAR(frames / 60.f, 5.f, 2.f / 60.f);
     EXPECT_EQ(GameModel::ActiveWeapon, WeaponTypes::Pistol1);
+    EXPECT_EQ(GameModel::Ammo, 0.f) << "no negative rounds";
     EXPECT_NEAR(GameModel::Food(), food - 0.002f * 5.f, 1e-4f);
     Seconds(1.f);
     EXPECT_TRUE(player->IsShooting()) << "the fall-back pistol keeps firing while held";
@@ -303,6 +314,21 @@ TEST_F(StickmanControllerTest, SwipesTurnBy300DegreesAcrossTheScreenAndWaitForTh
     EXPECT_FALSE(player->_pressLR);
 }
 
+// The swipe follows the first finger on the left half of the screen, else the mouse.
+TEST_F(StickmanControllerTest, TheSwipeFingerIsTheFirstOnTheLeftHalf) {
+    const float w = float(sf::Input::ScreenWidth());
+    sf::Input::QueuePointerMove({0.9f * w, 100});
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.9f, 1e-5f) << "no touch: the mouse";
+    sf::Input::QueueTouch(1, {0.8f * w, 500}, sf::TouchPhase::Began);
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.8f, 1e-5f) << "the pointer follows the first finger";
+    sf::Input::QueueTouch(2, {0.3f * w, 500}, sf::TouchPhase::Began);
+    sf::Input::QueueTouch(3, {0.1f * w, 500}, sf::TouchPhase::Began);
+    Frames(1);
+    EXPECT_NEAR(player->GetFingerXForLR(), 0.3f, 1e-5f);
+}
+
 TEST_F(StickmanControllerTest, WalksAlongItsFacingWithTheVerticalAxis) {
     player->OnRotate180();
     sf::Input::QueueAxis("Vertical", 1.f);
@@ -312,6 +338,62 @@ TEST_F(StickmanControllerTest, WalksAlongItsFacingWithTheVerticalAxis) {
     EXPECT_NEAR(p.x, 0.f, 0.01f);
     EXPECT_NEAR(player->cc->Velocity().z, -player->_walkSpeed, 0.1f);
     EXPECT_TRUE(player->IsRunning());
+}
+
+// The same player under the arena HUD, which it hooks itself to at start.
+class StickmanControllerHudTest : public StickmanControllerTest {
+protected:
+    bool WithHud() const override { return true; }
+    static void Down(const sf::Ref<sf::GameObject>& control) { sf::PointerHandlers::Of(*control).OnPointerDown({}); }
+    static void Up(const sf::Ref<sf::GameObject>& control) { sf::PointerHandlers::Of(*control).OnPointerUp({}); }
+};
+
+TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTheAmmoBar) {
+    GameUIView* hud = GameUIView::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    auto yaw = [&] { return playerObject->transform().EulerAngles().y; };
+
+    Down(hud->ButtonTurnGO);
+    EXPECT_NEAR(std::fabs(yaw()), 180.f, 0.01f);
+    Down(hud->SliderLR);
+    EXPECT_TRUE(player->_pressLR);
+    Up(hud->SliderLR);
+    EXPECT_FALSE(player->_pressLR);
+    EXPECT_TRUE(player->needMouseUp);
+
+    GameModel::CollectWeaponInvoke(WeaponTypes::Uzi);
+    GameModel::ActiveWeapon = WeaponTypes::Uzi;
+    ASSERT_TRUE(hud->_ammoBar->gameObject()->ActiveSelf());
+    Down(hud->ButtonShootGO);
+    EXPECT_TRUE(player->IsShooting());
+    Seconds(4.3f);  // 250 rounds at 60 a second
+    EXPECT_EQ(GameModel::ActiveWeapon, WeaponTypes::Pistol1);
+    EXPECT_FALSE(hud->_ammoBar->gameObject()->ActiveSelf());
+    Up(hud->ButtonShootGO);
+    EXPECT_FALSE(player->IsShooting());
+}
+
+// The whole game: the arena rolls a start weapon for the player, and the HUD's fire button
+// held from 1 s empties it at 60 rounds a second, after which the player holds the pistol.
+TEST(StickmanControllerScenario, TheFireButtonEmptiesTheStartWeaponInTheArena) {
+    std::string dir = sftest::FreshDir("player");
+    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "press": "ButtonShoot"}, {"t": 9.0, "release": "ButtonShoot"}])";
+    auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--seconds", "10", "--seed", "1", "--quiet",
+                                    "--exec", "nospawn", "--script", dir + "/input.json", "--trace-every", "0.1"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string weapon;
+    for (auto& e : sftest::OfType(r.trace, "event"))
+        if (e["name"] == "OnCollectWeapon" && e["clock"].get<double>() < 1.0) weapon = e["weaponType"];
+    WeaponsModel::Init();
+    WeaponTypes w{};
+    ASSERT_TRUE(sf::EnumFromString(weapon, w)) << weapon;
+    if (w == WeaponTypes::Pistol1 || w == WeaponTypes::Pistol2) GTEST_SKIP() << "the seed rolled a pistol";
+    const double dry = 1.0 + WeaponsModel::WeaponsMaxAmmoDict[w] / 60.0;
+    double switched = -1;
+    for (auto& s : sftest::OfType(r.trace, "state"))
+        if (switched < 0 && s["model"]["ActiveWeapon"] == "Pistol1") switched = s["clock"].get<double>();
+    EXPECT_NEAR(switched, dry, 0.15) << weapon;
+    EXPECT_EQ(sftest::OfType(r.trace, "state").back()["model"]["Ammo"], 0.0);
 }
 
 }  // namespace

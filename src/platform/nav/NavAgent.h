@@ -74,6 +74,7 @@ private:
     glm::vec3 _destination{0.f};
     bool _hasDestination = false;
     bool _walking = false;  // the crowd has a move target for it
+    glm::vec3 _requested{0.f};  // the mesh point last asked of the crowd
     int _crowdIndex = -1;
     glm::vec3 _placedAt{0.f};  // the position last written, to notice moves by code
     bool _warnedOffMesh = false;

@@ -216,13 +216,19 @@ std::shared_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshInput& input, const 
     bmax.y += settings.agentHeight;  // room above the highest ground
     TileBuilder builder(input, settings, bmin, bmax);
     const float tw = builder.TileWorld();
-    const int tilesX = std::max(1, int(std::ceil((bmax.x - bmin.x) / tw)));
-    const int tilesZ = std::max(1, int(std::ceil((bmax.z - bmin.z) / tw)));
-    const int tileBits = std::min(Log2(NextPow2(tilesX * tilesZ)), 14);
-    if (tilesX * tilesZ > (1 << tileBits)) {
-        Log::Errorf("NavMeshBuilder: {} x {} tiles are too many; use a larger tile size", tilesX, tilesZ);
+    if (!std::isfinite(bmin.x + bmin.y + bmin.z + bmax.x + bmax.y + bmax.z) || !(tw > 0)) {
+        Log::Error("NavMeshBuilder: the geometry has no finite bounds (an object at NaN or infinity?)");
         return nullptr;
     }
+    // Detour's 32-bit polygon references leave 14 bits for tiles at most.
+    const double spanX = std::ceil((bmax.x - bmin.x) / tw), spanZ = std::ceil((bmax.z - bmin.z) / tw);
+    if (spanX * spanZ > double(1 << 14)) {
+        Log::Errorf("NavMeshBuilder: {} x {} tiles are too many; use a larger tile size", spanX, spanZ);
+        return nullptr;
+    }
+    const int tilesX = std::max(1, int(spanX));
+    const int tilesZ = std::max(1, int(spanZ));
+    const int tileBits = Log2(NextPow2(tilesX * tilesZ));
 
     std::vector<TileJob> jobs;
     for (int z = 0; z < tilesZ; ++z)

@@ -198,7 +198,7 @@ void NavSystem::Place(NavAgent* a) {
     a->_warnedOffMesh = false;
     a->transform().SetPosition(onMesh + glm::vec3(0, a->_baseOffset, 0));
     a->_placedAt = a->transform().Position();
-    if (a->_walking) Retarget(a);
+    if (a->_walking) Retarget(a, true);
 }
 
 void NavSystem::Remove(NavAgent* a) {
@@ -206,16 +206,25 @@ void NavSystem::Remove(NavAgent* a) {
     a->_crowdIndex = -1;
 }
 
-void NavSystem::Retarget(NavAgent* a) {
-    glm::vec3 target;
+void NavSystem::Retarget(NavAgent* a, bool force) {
     dtQueryFilter filter;
     dtPolyRef ref = 0;
     float nearest[3];
     if (!_query || dtStatusFailed(_query->findNearestPoly(&a->_destination.x, &kTargetExtents.x, &filter, &ref, nearest)) || !ref) {
+        if (a->_walking) _crowd->resetMoveTarget(a->_crowdIndex);
         a->_walking = false;
         return;
     }
-    target = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    const glm::vec3 target(nearest[0], nearest[1], nearest[2]);
+    // Chasers set their destination every frame; a new path search is only worth it once the
+    // target has moved by a few percent of the way there (and at least a quarter metre).
+    if (!force && a->_walking) {
+        const dtCrowdAgent* ag = _crowd->getAgent(a->_crowdIndex);
+        const glm::vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+        const float slack = std::max(0.25f, 0.05f * glm::length(target - pos));
+        if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED && glm::length(target - a->_requested) < slack) return;
+    }
+    a->_requested = target;
     a->_walking = _crowd->requestMoveTarget(a->_crowdIndex, ref, &target.x);
 }
 

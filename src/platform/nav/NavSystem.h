@@ -59,7 +59,8 @@ private:
     void SetMesh(std::shared_ptr<NavMesh> mesh);
     void Place(NavAgent* a);
     void Remove(NavAgent* a);
-    void Retarget(NavAgent* a);
+    /// Asks the crowd for a path to the agent's destination (unless it hardly moved, or forced).
+    void Retarget(NavAgent* a, bool force = false);
     void WriteBack(NavAgent* a, float dt);
     void Draw();
     friend class NavAgent;

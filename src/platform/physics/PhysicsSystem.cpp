@@ -35,17 +35,21 @@ bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// Which pairs Bullet looks at: the layer matrix, never two parts of one moving body, never two
-// pieces of scenery, and solid contacts only where a dynamic body is involved.
+// Which pairs Bullet looks at: the layer matrix, never two parts of one moving body, triggers
+// with moving bodies only, and solid contacts only where a dynamic body is involved.
 class LayerFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const bool movingA = !a->isStaticObject(), movingB = !b->isStaticObject();
-        if (!movingA && !movingB) return false;
-        const bool triggers = IsTriggerObject(a) || IsTriggerObject(b);
-        if (!triggers && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        const bool triggerA = IsTriggerObject(a), triggerB = IsTriggerObject(b);
+        if (triggerA || triggerB) {
+            // A trigger notices moving bodies only: a moving trigger passing scenery says nothing.
+            if (!((triggerA && movingB) || (triggerB && movingA))) return false;
+        } else if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
+            return false;
+        }
         if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
         return Layers::Collide(a->getUserIndex(), b->getUserIndex());
     }

@@ -27,43 +27,43 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iModel) * aNormal;
-    vColor = iColor;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uFogOn;
 uniform int uUnlit;
-out vec4 frag;
+out vec4 vColor;
+out vec3 vWorld;
 void main() {
-    vec3 c = vColor.rgb;
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vec3 c = iColor.rgb;
     if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
+        // Faces are flat, so lighting a face's vertices lights the whole face exactly.
+        vec3 n = normalize(mat3(iModel) * aNormal);
         float d = max(dot(n, -uSunDir), 0.0);
         // A little light from below keeps shadowed sides readable.
         float back = max(dot(n, uSunDir), 0.0) * 0.15;
         c *= uAmbient + uSunColor * d + vec3(back);
     }
+    vColor = vec4(c, iColor.a);
+    // Distance for fog is taken per pixel: the ground is a few huge triangles.
+    vWorld = w.xyz;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uFogOn;
+out vec4 frag;
+void main() {
+    vec3 c = vColor.rgb;
     if (uFogOn == 1) {
-        float dist = length(vWorld - uCamPos);
-        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        float f = clamp((uFog.y - length(vWorld - uCamPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
     frag = vec4(c, vColor.a);
@@ -225,19 +225,6 @@ void Renderer::Render(int width, int height) {
         Frustum frustum(vp);
         glm::vec3 camPos = cam->transform().Position();
 
-        // Sky behind everything.
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(_skyProgram);
-        glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
-        auto& top = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyTop;
-        auto& hor = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyHorizon;
-        glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), top.r, top.g, top.b);
-        glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), hor.r, hor.g, hor.b);
-        glBindVertexArray(_skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++_stats.drawCalls;
-
         // Gather visible primitives by shape and detail level.
         std::map<int, std::vector<float>> opaque, transparent, shadows;
         for (MeshRenderer* r : SceneManager::FindObjectsOfType<MeshRenderer>()) {
@@ -297,6 +284,23 @@ void Renderer::Render(int width, int height) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         DrawBatches(opaque, 0);
+
+        // The sky goes after the opaque pass, at the far plane, so only uncovered pixels pay for it.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(_skyProgram);
+        glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+        auto& top = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyTop;
+        auto& hor = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyHorizon;
+        glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), top.r, top.g, top.b);
+        glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), hor.r, hor.g, hor.b);
+        glBindVertexArray(_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+
+        glDepthFunc(GL_LESS);
+        glUseProgram(_program);
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 
 #include "platform/console/Console.h"
+#include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSystem.h"
@@ -30,6 +31,11 @@ sf::BoxCollider* Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, true)
 
 class NavAgentTest : public sftest::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // A run earlier in this process may have left its disk cache set.
+        sf::NavSystem::SetCacheDirectory("");
+    }
     sf::NavAgent* MakeAgent(const glm::vec3& pos, const std::string& name = "Agent") {
         auto* go = sf::SceneManager::CreateGameObject(name);
         go->transform().SetPosition(pos);
@@ -81,6 +87,20 @@ TEST_F(NavAgentTest, UnreachableDestinationLeavesTheAgentAtTheNearestReachablePo
     // The floor's edge at x = 20, less the agent's radius kept from it.
     EXPECT_NEAR(end.x, 20.f - agent->Radius(), 0.5f);
     EXPECT_NEAR(end.z, 0.f, 0.5f);
+}
+
+TEST_F(NavAgentTest, ChaserSettingItsDestinationEveryFrameCatchesUp) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    glm::vec3 target(-5, 0, 10);
+    for (int i = 0; i < 60 * 20; ++i) {
+        if (i < 60 * 10) target.x += 1.f / 60;  // walks 10 m along the far side, then waits
+        ASSERT_TRUE(agent->SetDestination(target));
+        Frames(1);
+    }
+    EXPECT_LT(glm::length(agent->transform().Position() - target), 0.5f);
 }
 
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
@@ -136,6 +156,18 @@ TEST_F(NavAgentTest, SceneWithoutWalkableGroundBuildsNoMesh) {
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
     Frames(10);
     EXPECT_EQ(agent->RemainingDistance(), 0.f);
+}
+
+TEST_F(NavAgentTest, GroundTooWideForTheTileGridIsRefusedNotBuilt) {
+    Floor();
+    Box("FarGround", {1e6f, -0.5f, 1e6f}, {10, 1, 10}, true);  // a stray object far away
+    auto* agent = MakeAgent({0, 0, 0});
+    sf::LogCapture log;
+    Build();
+    EXPECT_TRUE(log.Contains("too many"));
+    EXPECT_EQ(sf::NavSystem::Instance()->Mesh(), nullptr);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    Frames(5);
 }
 
 TEST_F(NavAgentTest, SceneLoadsBuildTheMeshOnceAndReuseIt) {

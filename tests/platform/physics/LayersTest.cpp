@@ -1,12 +1,15 @@
 #include "PhysicsScene.h"
 #include "TestEngine.h"
 
+#include "platform/console/Console.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DebugDraw.h"
-#include "platform/console/Console.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -39,6 +42,16 @@ TEST_F(LayersTest, ConfigFileNamesLayersAndPairsThatNeverTouch) {
     EXPECT_FALSE(sf::Layers::Collide(0, 9));
     EXPECT_TRUE(sf::Layers::Collide(9, 2));
     EXPECT_EQ(sf::Layers::GetMask({"Default", "Ragdoll"}), (1u << 0) | (1u << 9));
+}
+
+TEST_F(LayersTest, ShippedConfigLoads) {
+    std::ifstream in(STICKFRONT_SOURCE_ASSETS "/config/layers.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    sf::LogCapture log;
+    ASSERT_TRUE(sf::Layers::LoadFromJson(text.str(), "assets/config/layers.json"));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(sf::Layers::NameToLayer("Ignore Raycast"), sf::Layers::IgnoreRaycast);
 }
 
 TEST_F(LayersTest, MalformedConfigIsReportedAndLeavesTheBuiltIns) {

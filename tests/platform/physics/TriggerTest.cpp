@@ -101,11 +101,21 @@ TEST_F(Trigger, BodyWhoseShapeIsOnAChildHearsItToo) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Enter:Model", "Ball.Enter:Zone"}));
 }
 
-TEST_F(Trigger, StaticScenerySendsNothing) {
+TEST_F(Trigger, SceneryIsNeverNoticed) {
     // A solid box inside the zone, with no body: scenery never counts as entering.
     MakeBox("Crate", {0, 1, 10}, {1, 1, 1});
+    // Nor when the trigger moves: a mover's sensor passing through the crate and the zone.
+    auto* go = sf::SceneManager::CreateGameObject("Sensor");
+    go->transform().SetPosition({0, 1, 10});
+    go->AddComponent<TriggerLog>();
+    auto* sensor = go->AddComponent<sf::SphereCollider>();
+    sensor->SetTrigger(true);
+    go->AddComponent<sf::CharacterMover>()->SetCenter({0, 5, 0});  // its capsule far above
     Step(5);
-    EXPECT_TRUE(g_events.empty());
+    // The two triggers meet (one moves), the crate is left out.
+    EXPECT_EQ(Count("Sensor.Enter:Zone"), 1);
+    EXPECT_EQ(Count("Sensor.Enter:Crate"), 0);
+    EXPECT_EQ(Count("Zone.Enter:Crate"), 0);
 }
 
 // A body that goes while inside leaves without an exit, to either side; the zone goes on
