@@ -194,22 +194,21 @@ TEST_F(HudTest, PanelsShowOneAtATimeAndPauseHidesThePrivacyBanner) {
     auto banner = sf::SceneManager::Instantiate("UI/KillText");  // any object stands in for the banner
     view->_bannerPrivacy.Reset(banner);
     struct Step {
-        void (GameUIView::*op)();
+        const char* op;
         bool game, pause, over, banner;
     } steps[] = {
-        {&GameUIView::SetGameUI, true, false, false, true},
-        {&GameUIView::SetUIPause, false, true, false, false},
-        {&GameUIView::SetGameUI, true, false, false, false},
-        {&GameUIView::SetGameOverUI, false, false, true, false},
-        {&GameUIView::DisableUI, false, false, false, false},
+        {"SetGameUI", true, false, false, true},
+        {"SetUIPause", false, true, false, false},
+        {"SetGameUI", true, false, false, false},
+        {"SetGameOverUI", false, false, true, false},
+        {"DisableUI", false, false, false, false},
     };
     for (auto& s : steps) {
-        (view->*s.op)();
-        EXPECT_EQ(Shown("UIGame"), s.game);
-        EXPECT_EQ(Shown("UIGamePause"), s.pause);
-        EXPECT_EQ(Shown("UIGameOver"), s.over);
-        EXPECT_EQ(banner->ActiveSelf(), s.banner);
-        if (s.op == &GameUIView::SetGameUI && s.banner) banner->SetActive(true);
+        ASSERT_TRUE(view->CallMethod(s.op)) << "the match controller calls the panels by name";
+        EXPECT_EQ(Shown("UIGame"), s.game) << s.op;
+        EXPECT_EQ(Shown("UIGamePause"), s.pause) << s.op;
+        EXPECT_EQ(Shown("UIGameOver"), s.over) << s.op;
+        EXPECT_EQ(banner->ActiveSelf(), s.banner) << s.op;
     }
     // Without a banner pause still works.
     view->_bannerPrivacy.Reset();
