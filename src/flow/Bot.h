@@ -38,8 +38,8 @@ public:
     Mode CurrentMode() const { return _mode; }
 
     /// HUD elements the bot presses by name when they are on screen.
-    static inline const std::string FIRE_BUTTON = "ShootButton";
-    static inline const std::string TURN_BUTTON = "TurnButton";
+    static inline const std::string FIRE_BUTTON = "ButtonShoot";
+    static inline const std::string TURN_BUTTON = "ButtonTurn";
 
 private:
     /// The closest hostile NPC root in sight of the player, or null.
