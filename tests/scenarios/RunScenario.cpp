@@ -48,6 +48,9 @@ RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bo
 RunResult RunStickfront(std::vector<std::string> args, bool withTrace) { return Run({}, std::move(args), withTrace); }
 
 RunResult RunStickfrontWindowed(std::vector<std::string> args) {
+    // X, GL and D-Bus libraries keep allocations past exit; leak checks (sanitizer builds) stay
+    // on for headless runs, where every allocation is ours.
+    ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const char* display = std::getenv("DISPLAY");
     if (display && *display) return Run({}, std::move(args), false);
     return Run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}, std::move(args), false);
