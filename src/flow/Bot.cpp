@@ -183,8 +183,8 @@ sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(
     float bestDistance = SIGHT_RANGE;
     for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
         sf::GameObject* go = c->gameObject();
-        if (go->Parent()) continue;  // pickups are scene roots
-        if (!wanted(go->Name())) continue;
+        // Pickups stand alone or under their spawners; either way they are known by name.
+        if (!go->ActiveInHierarchy() || !wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);
         if (distance < bestDistance) {
             best = go;
@@ -228,8 +228,9 @@ void Bot::EndFrame() {
         const float distance = glm::length(target->transform().Position() - position);
         sf::Input::QueueAxis("Vertical", distance > CLOSE_IN && std::abs(yawError) < 30.f ? 1.f : 0.f);
         bool fire = std::abs(yawError) < AIM_TOLERANCE;
-        // A pistol fires once per press, so keep tapping: held 12 frames, lifted 3.
-        if (fire && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
+        // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
+        const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+        if (fire && (category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
             fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
         SetFire(fire);
         return;

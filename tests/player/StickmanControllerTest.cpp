@@ -375,9 +375,11 @@ TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTh
 
 // The whole game: the arena rolls a start weapon for the player, and the HUD's fire button
 // held from 1 s empties it at 60 rounds a second, after which the player holds the pistol.
+// An Ak47 is given through the console at 0.5 s, as a pickup would, so the roll's luck does not
+// decide what is tested.
 TEST(StickmanControllerScenario, TheFireButtonEmptiesTheStartWeaponInTheArena) {
     std::string dir = sftest::FreshDir("player");
-    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "press": "ButtonShoot"}, {"t": 9.0, "release": "ButtonShoot"}])";
+    std::ofstream(dir + "/input.json") << R"([{"t": 0.5, "exec": "give Ak47"}, {"t": 1.0, "press": "ButtonShoot"}, {"t": 9.0, "release": "ButtonShoot"}])";
     auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--seconds", "10", "--seed", "1", "--quiet",
                                     "--exec", "nospawn", "--script", dir + "/input.json", "--trace-every", "0.1"});
     ASSERT_EQ(r.status, 0) << r.output;

@@ -97,9 +97,10 @@ TEST(ArenaScenario, EscapePausesWithAnAdvertRequestAndEscapeAgainQuits) {
 }
 
 TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
-    // Practice targets on the roads, within sight of every player start.
+    // Practice targets on the roads, within sight of every player start; no NPCs, so the bot
+    // meets only the targets and the arena's pickups.
     auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "600", "--bot", "--seed", "1", "--quiet",
-                            "--exec", "spawn Game/PracticeDummy 100 0 0; spawn Game/PracticeDummy -100 0 0; "
+                            "--exec", "nospawn; spawn Game/PracticeDummy 100 0 0; spawn Game/PracticeDummy -100 0 0; "
                                       "spawn Game/PracticeDummy 0 0 100; spawn Game/PracticeDummy 0 0 -100"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("600.00 s simulated"), std::string::npos) << r.output;
@@ -122,12 +123,13 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
     int hitReports = 0;
     for (auto& l : OfType(r.trace, "log")) hitReports += l["line"].get<std::string>().rfind("PracticeDummy", 0) == 0;
     EXPECT_GT(hitReports, 0);
-    // The arena has no food yet, so every life ends in hunger; each death reloads the arena 1 s later.
+    // Targets that never die keep the bot from its food for long, so lives end in hunger; each
+    // death reloads the arena 1 s later.
     std::vector<double> deaths;
     for (auto& e : OfType(r.trace, "event"))
         if (e["name"] == "OnGameOver") deaths.push_back(e["t"].get<double>());
     auto scenes = OfType(r.trace, "scene");
-    ASSERT_GE(deaths.size(), 2u);
+    ASSERT_GE(deaths.size(), 1u);
     ASSERT_EQ(scenes.size(), deaths.size() + 1) << "one reload per death";
     for (size_t i = 0; i < deaths.size(); ++i) {
         EXPECT_EQ(scenes[i + 1]["name"], "Survival");
