@@ -1,0 +1,72 @@
+#pragma once
+// EnemyBase: what every NPC kind shares — health, team, the current target and the friendship
+// flag. It turns the engine's lifecycle into overridable steps, applies damage (and starts death
+// when health falls below 0) and picks the closest hostile target across all teams. It is also
+// what the player's line of fire hurts (HitTarget).
+
+#include "core/GameEnums.h"
+#include "player/HitTarget.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+class EnemyBase : public sf::Component, public HitTarget {
+    SF_COMPONENT(EnemyBase)
+public:
+    /// Past this distance (metres) nothing is a candidate target.
+    static constexpr float TARGET_SEARCH_DISTANCE = 10000.f;
+
+    void Reflect(sf::Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    virtual void OnEnableOverride() {}
+    virtual void OnDisableOverride() {}
+    /// Runs after every damage, before the death test.
+    virtual void OnGetDamage(bool byPlayer) {}
+    /// Runs when damage leaves health below 0.
+    virtual void OnDie(bool byPlayer) {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void CreateRagdoll() {}
+
+    /// amount is already scaled by the frame time. Health exactly 0 is still alive.
+    void GetDamage(float amount, bool byPlayer) override;
+    int HitTeam() const override { return Team; }
+    ::BloodType HitBloodType() const override { return BloodType; }
+    glm::vec3 HitBloodPoint() const override;
+
+    /// The closest hostile NPC or player within TARGET_SEARCH_DISTANCE; ties go to the NPC
+    /// listed first, and the player only wins when strictly closer.
+    void FindClosestTarget();
+    void SetMinDetectDist(float amount) { _minDetectDist = amount; }
+    bool IsFriendlyToPlayer() const { return _friendlyToPlayer; }
+    float Health() const { return _health; }
+
+    /// The current target's object, or null.
+    sf::GameObject* Target() const { return _target.Get(); }
+    bool TargetIsPlayer() const { return _targetIsPlayer; }
+    EnemyBase* TargetEnemyBase() const { return _targetEnemyBase.Get(); }
+
+    /// Where the player's shots make their impact on this NPC; the NPC's position when empty.
+    sf::Ref<sf::GameObject> BloodPoint;
+    ::BloodType BloodType = ::BloodType::RedBlood;
+    /// 0 zombie, 1 blue, 2 red; set by the template, never by code.
+    int Team = 1;
+
+protected:
+    /// The stickman player's object, else the zombie player's, else null.
+    static sf::GameObject* PlayerObject();
+    float DistanceTo(const sf::GameObject* other) const;
+
+    float _health = 1.f;
+    /// Pursuit range of the melee and zombie kinds (metres).
+    float _minDetectDist = 100.f;
+    sf::Ref<sf::GameObject> _target;
+    bool _targetIsPlayer = true;
+    /// The targeted NPC; only meaningful while _targetIsPlayer is false.
+    sf::Ref<EnemyBase> _targetEnemyBase;
+    bool _friendlyToPlayer = false;
+};
