@@ -1,6 +1,8 @@
 #include "flow/ArenaFixture.h"
 
 #include "core/GameModel.h"
+#include "flow/ArenaConsole.h"
+#include "platform/console/Console.h"
 #include "flow/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/GameObject.h"
@@ -71,6 +73,9 @@ TEST_F(Arena, HungerDrainsAHumanAndDecayWastesAZombie) {
         // ... and below 0.3 every frame hurts.
         {0, 80.f, 1.f, 0.3f - 0.01f * (80.f - 73.f), 7 * 60},
     };
+    // Hunger alone: no NPCs come to hurt the player.
+    ArenaConsole::Install();
+    sf::Console::Execute("nospawn");
     for (const Case& c : cases) {
         SCOPED_TRACE("team " + std::to_string(c.team) + " after " + std::to_string(c.seconds) + " s");
         GameModel::ResetStaticState();

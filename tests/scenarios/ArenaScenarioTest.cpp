@@ -28,7 +28,7 @@ std::string WriteScript(const std::string& tag, const json& entries) {
 }
 
 TEST(ArenaScenario, AnUnfedPlayerStarvesOnScheduleDiesAndTheArenaReloads) {
-    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "215", "--seed", "1", "--quiet"});
+    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "215", "--seed", "1", "--quiet", "--exec", "nospawn"});
     ASSERT_EQ(r.status, 0) << r.output;
     auto scenes = OfType(r.trace, "scene");
     ASSERT_EQ(scenes.size(), 2u) << "the first start and one reload";
@@ -70,7 +70,7 @@ TEST(ArenaScenario, ADeathStoresTheHighScoreOnlyWhenBeaten) {
     } cases[] = {{500.f, 500.f}, {100.f, 210.f}};
     for (const Case& c : cases) {
         auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "212", "--seed", "2", "--quiet",
-                                "--exec", "set HighScore " + std::to_string(int(c.stored))});
+                                "--exec", "nospawn; set HighScore " + std::to_string(int(c.stored))});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_NEAR(OfType(r.trace, "state").back()["model"]["HighScore"].get<double>(), c.expected, 0.1) << c.stored;
     }
