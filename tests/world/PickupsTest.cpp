@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Random.h"
 #include "ui/ZombieTip.h"
+#include "world/CoinPickup.h"
 #include "world/FoodPickup.h"
 #include "world/FoodSpawner.h"
 #include "world/HealthSpawner.h"
@@ -150,6 +151,17 @@ TEST_F(PickupsTest, ACoinIsStoredAtOnceAndCountsForCollectObjectives) {
         EXPECT_EQ(GameModel::ObjectivesCounters, (std::vector<int>{1, 0}));
         Restart();
     }
+}
+
+TEST_F(PickupsTest, APickupTakenTwiceInOneStepPaysOnce) {
+    GameModel::SetCoins(0);
+    sf::GameObject* player = MakeBody(true);
+    auto* coin = Make("Game/PickupCoin");
+    Frames(1);
+    auto& mover = *player->GetComponent<sf::CharacterMover>();
+    coin->GetComponent<CoinPickup>()->OnTriggerEnter(mover);
+    coin->GetComponent<CoinPickup>()->OnTriggerEnter(mover);
+    EXPECT_EQ(GameModel::Coins(), 1);
 }
 
 TEST_F(PickupsTest, AHealthPackHealsOnlyThePlayerButAnyoneUsesItUp) {
