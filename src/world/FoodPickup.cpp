@@ -13,8 +13,9 @@ void FoodPickup::Take(bool isPlayer) {
     if (isPlayer && PlayerIsZombie()) {
         ShowZombieTip();
     } else if (isPlayer) {
-        ShowPickupEffect();
+        // Drawn before the effect, whose particles draw from the same stream.
         const float meal = 0.4f + 0.4f * sf::Random::Value();
+        ShowPickupEffect();
         const float before = GameModel::Food();
         GameModel::SetFood(before + meal + 0.1f);
         // Only the meal itself overflows into health, not the extra tenth on the bar.

@@ -9,8 +9,9 @@ SF_REGISTER_COMPONENT(HealthPickup);
 
 void HealthPickup::Take(bool isPlayer) {
     if (isPlayer) {
+        const float heal = 0.3f + 0.5f * sf::Random::Value();
         ShowPickupEffect();
-        GameModel::AddHealth(0.3f + 0.5f * sf::Random::Value());
+        GameModel::AddHealth(heal);
     }
     EmptySpawner<HealthSpawner>();
     gameObject()->SetActive(false);

@@ -6,6 +6,9 @@
 #include "world/GameFactory.h"
 
 void Pickup::OnTriggerEnter(sf::Collider& other) {
+    // Taken already this step (the player's colliders can all enter at once): the object goes at
+    // the end of the frame and must not pay out twice.
+    if (gameObject()->IsDestroyRequested()) return;
     sf::GameObject* who = other.gameObject();
     Take(who && who->Tag() == PLAYER_TAG);
 }
