@@ -262,6 +262,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerHitTest,
                                            HitCase{"MovingAndHidden", true, false, 0.06f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NpcTest, SightIsBlockedByAWallEvenWhenTheWallHangsUnderAParent) {
+    sf::CharacterMover* player = Player({0, 0, 0});
+    EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 10});
+    npc->_action = nullptr;
+    auto* world = sf::SceneManager::CreateGameObject("World");
+    auto* wall = sf::SceneManager::CreateGameObject("Wall", &world->transform());
+    wall->transform().SetPosition({0, 1, 5});
+    wall->AddComponent<sf::BoxCollider>()->SetSize({4, 4, 0.5f});
+    npc->_timeSeeingPlayer = 1.f;
+    npc->UpdateCanSeeTarget();
+    EXPECT_FALSE(npc->CanSeeTarget());
+    EXPECT_EQ(npc->_timeSeeingPlayer, 0.f);
+
+    sf::SceneManager::Destroy(wall);
+    Frames(1);
+    npc->UpdateCanSeeTarget();
+    EXPECT_TRUE(npc->CanSeeTarget());
+    EXPECT_FLOAT_EQ(npc->_timeSeeingPlayer, sf::Time::DeltaTime());
+    EXPECT_EQ(npc->Target(), player->gameObject());
+}
+
 TEST_F(NpcTest, UnarmedHitOnAnNpcDealsASmallRandomAmount) {
     EnemyStickman* shooter = Npc("Game/EnemyBlue", {0, 0, 0});  // no player: unarmed, idle
     EnemyStickman* victim = Npc("Game/EnemyRed", {0, 0, 5});
