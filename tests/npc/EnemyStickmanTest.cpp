@@ -262,6 +262,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerHitTest,
                                            HitCase{"MovingAndHidden", true, false, 0.06f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+int hitsTaken = 0;
+void CountHit(bool attack) { hitsTaken += attack; }
+
+struct FireCase {
+    const char* name;
+    WeaponTypes weapon;
+    int minHits, maxHits;  // in one second of shooting
+};
+
+class FireRateTest : public NpcTest, public ::testing::WithParamInterface<FireCase> {
+protected:
+    void SetUp() override {
+        NpcTest::SetUp();
+        hitsTaken = 0;
+        GameModel::OnGetDamage.Add(&CountHit);
+    }
+    void TearDown() override {
+        GameModel::OnGetDamage.Remove(&CountHit);
+        NpcTest::TearDown();
+    }
+};
+
+TEST_P(FireRateTest, SemiAutomaticGunsHitOncePerShotAndAutomaticOnesEveryFewHundredths) {
+    const FireCase& c = GetParam();
+    Ground();
+    Player({0, 0, 0});
+    GameModel::NpcsSeePlayer = true;
+    EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 20});
+    npc->_weapon = c.weapon;
+    npc->_playerRadiusShoot = 10.f;
+    bool shooting = false;
+    for (int i = 0; i < 6 * 60 && !shooting; ++i) {
+        Frames(1);
+        shooting = npc->StateName() == "Shoot";
+    }
+    ASSERT_TRUE(shooting) << "it should have run up to the player and opened fire";
+    EXPECT_LE(glm::distance(npc->transform().Position(), glm::vec3(0)), 12.f);
+    hitsTaken = 0;
+    Frames(60);
+    EXPECT_EQ(npc->StateName(), "Shoot");
+    EXPECT_GE(hitsTaken, c.minHits);
+    EXPECT_LE(hitsTaken, c.maxHits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FireRateTest,
+                         ::testing::Values(FireCase{"Pistol", WeaponTypes::Pistol1, 2, 4},
+                                           FireCase{"Shotgun", WeaponTypes::Shotgun, 1, 4},
+                                           FireCase{"MachineGun", WeaponTypes::M16, 28, 31}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NpcTest, SightIsBlockedByAWallEvenWhenTheWallHangsUnderAParent) {
     sf::CharacterMover* player = Player({0, 0, 0});
     EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 10});
