@@ -40,6 +40,8 @@ void ArenaConsole::Install() {
     sf::Console::Register("give <weapon>", "hands the player a weapon (Pistol1, Ak47, ...)", [](const Args& a) {
         WeaponTypes weapon;
         if (a.size() != 1 || !sf::EnumFromString(a[0], weapon)) return ConsoleResult::Fail("Usage: give <weapon>, a weapon name such as Ak47");
+        // Zombies bite; weapon pickups pass them by, and so does this.
+        if (GameModel::PlayerTeam == 0) return ConsoleResult::Fail("the zombie player holds no weapon");
         // As a weapon pickup does: the view and HUD switch and the ammunition fills, then it is held.
         GameModel::CollectWeaponInvoke(weapon);
         GameModel::ActiveWeapon = weapon;

@@ -67,6 +67,24 @@ float YawTo(const sf::Transform& t, const glm::vec3& direction) {
     return glm::degrees(a);
 }
 
+// Pickups are known by their names, as a player knows them by their looks: "PickupBurger",
+// "PickupAk47" and the like.
+bool IsPickup(const std::string& name) { return name.rfind("Pickup", 0) == 0; }
+bool IsFoodPickup(const std::string& name) {
+    if (!IsPickup(name)) return false;
+    for (auto& [food, value] : *sf::EnumNames<FoodTypes>::Get())
+        if (name.find(food) != std::string::npos) return true;
+    return name.find("Food") != std::string::npos;
+}
+bool IsWeaponPickup(const std::string& name) {
+    if (!IsPickup(name)) return false;
+    for (auto& [weapon, value] : *sf::EnumNames<WeaponTypes>::Get())
+        if (value != WeaponTypes::None && WeaponsModel::GetWeaponsCategory(value) != WeaponCategory::Pistol &&
+            name.find(weapon) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) != nullptr; }
 
 }  // namespace
@@ -160,16 +178,13 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     return best;
 }
 
-sf::GameObject* Bot::FindPickup(const glm::vec3& from, std::initializer_list<const char*> words) const {
+sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
     for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
         sf::GameObject* go = c->gameObject();
-        if (go->Parent()) continue;  // pickups are scene roots
-        const std::string& name = go->Name();
-        bool match = false;
-        for (const char* w : words) match = match || name.find(w) != std::string::npos;
-        if (!match) continue;
+        // Pickups stand alone or under their spawners; either way they are known by name.
+        if (!go->ActiveInHierarchy() || !wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);
         if (distance < bestDistance) {
             best = go;
@@ -213,8 +228,9 @@ void Bot::EndFrame() {
         const float distance = glm::length(target->transform().Position() - position);
         sf::Input::QueueAxis("Vertical", distance > CLOSE_IN && std::abs(yawError) < 30.f ? 1.f : 0.f);
         bool fire = std::abs(yawError) < AIM_TOLERANCE;
-        // A pistol fires once per press, so keep tapping: held 12 frames, lifted 3.
-        if (fire && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
+        // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
+        const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+        if (fire && (category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
             fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
         SetFire(fire);
         return;
@@ -222,9 +238,9 @@ void Bot::EndFrame() {
     SetFire(false);
 
     sf::GameObject* goal = nullptr;
-    if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, {"Food", "Burger", "Pizza"});
+    if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, IsFoodPickup);
     if (!goal && WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol)
-        goal = FindPickup(position, {"WeaponPickup", "Weapon"});
+        goal = FindPickup(position, IsWeaponPickup);
     SetMode(goal ? Mode::Forage : Mode::Wander);
 
     float h = 0.f;

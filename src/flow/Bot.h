@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 
 namespace sf {
@@ -37,14 +38,14 @@ public:
     Mode CurrentMode() const { return _mode; }
 
     /// HUD elements the bot presses by name when they are on screen.
-    static inline const std::string FIRE_BUTTON = "ShootButton";
-    static inline const std::string TURN_BUTTON = "TurnButton";
+    static inline const std::string FIRE_BUTTON = "ButtonShoot";
+    static inline const std::string TURN_BUTTON = "ButtonTurn";
 
 private:
     /// The closest hostile NPC root in sight of the player, or null.
     sf::GameObject* FindTarget(sf::GameObject& player) const;
-    /// The closest pickup whose name holds one of the words, or null.
-    sf::GameObject* FindPickup(const glm::vec3& from, std::initializer_list<const char*> words) const;
+    /// The closest pickup in sight range whose name the test accepts, or null.
+    sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);

@@ -171,7 +171,9 @@ void GameController::NextTeamAddScore() {
 void GameController::CheckObjectivesCompletion() { Invoke("LateCheckObjectiveCompletion", float(sf::Random::Range(1, 3))); }
 
 void GameController::LateCheckObjectiveCompletion() {
-    if (Playing() && GameModel::CheckMissionComplete()) sf::SceneManager::LoadScene("TeamVictory");
+    // Deeds close together may bring several checks into one frame; the screen loads once.
+    if (Playing() && !_victoryRequested && GameModel::CheckMissionComplete())
+        _victoryRequested = sf::SceneManager::LoadScene("TeamVictory");
 }
 
 void GameController::TryAddStartWeapon() {

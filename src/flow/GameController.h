@@ -65,4 +65,6 @@ private:
     sf::Ref<PlayerSpawnPositions> _playerPositions;
     /// Seconds left until the next automatic team point.
     float _addTeamScoreTimer = 0.f;
+    /// The victory screen has been asked for; it loads at the end of the frame.
+    bool _victoryRequested = false;
 };

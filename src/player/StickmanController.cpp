@@ -204,7 +204,9 @@ void StickmanController::UpdateShooting() {
 }
 
 void StickmanController::RunOutOfAmmo() {
-    // The pistol takes over without a collect event; the held control keeps firing it.
+    // The pistol takes over without a collect event; the held control keeps firing it. The
+    // last frame's overdraw is dropped: an empty weapon holds no rounds, not minus one.
+    GameModel::Ammo = 0.f;
     GameModel::ActiveWeapon = WeaponTypes::Pistol1;
     if (_weaponsView) _weaponsView->SetWeapon(WeaponTypes::Pistol1);
     HideAmmoBar();

@@ -1,9 +1,12 @@
 #include "flow/ArenaFixture.h"
 
 #include "core/GameModel.h"
+#include "flow/ArenaConsole.h"
+#include "platform/console/Console.h"
 #include "flow/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,9 @@ TEST_F(Arena, HungerDrainsAHumanAndDecayWastesAZombie) {
         // ... and below 0.3 every frame hurts.
         {0, 80.f, 1.f, 0.3f - 0.01f * (80.f - 73.f), 7 * 60},
     };
+    // Hunger alone: no NPCs come to hurt the player.
+    ArenaConsole::Install();
+    sf::Console::Execute("nospawn");
     for (const Case& c : cases) {
         SCOPED_TRACE("team " + std::to_string(c.team) + " after " + std::to_string(c.seconds) + " s");
         GameModel::ResetStaticState();
@@ -183,12 +189,16 @@ TEST_F(Arena, ACompletedMissionWinsTheTeamMatchUnlessThePlayerDiesFirst) {
     Open("Survival");
     const int mission = GameModel::MissionNumber();
     CompleteMission();
-    GameModel::OnKillEnemyInvoke();
+    // Several deeds at once, each with its own check; the screen still loads once.
+    sf::Random::Seed(5);
+    for (int i = 0; i < 6; ++i) GameModel::OnKillEnemyInvoke();
+    loads.clear();
     int frames = 0;
     while (Active() != "TeamVictory" && frames < 200) Frames(1), ++frames;
     // The check comes a whole number of seconds, 1 to 3, after the deed.
     ASSERT_EQ(Active(), "TeamVictory");
     EXPECT_TRUE(frames == 60 || frames == 120 || frames == 180) << frames;
+    EXPECT_EQ(loads, std::vector<std::string>{"TeamVictory"});
     Frames(1);
     EXPECT_EQ(GameModel::MissionNumber(), mission + 1);
     Seconds(2.9f);
@@ -216,6 +226,16 @@ TEST_F(Arena, AutomaticTeamPointsWaitTwoSecondsAfterTheLoad) {
     EXPECT_EQ(GameModel::ScoreRed + GameModel::ScoreBlue, red + blue);
     Seconds(100.f);  // waits are 7 to 49 s
     EXPECT_GE(GameModel::ScoreRed + GameModel::ScoreBlue, red + blue + 2);
+}
+
+TEST_F(Arena, DevelopmentRunsKeepNpcsBlindAndAskForNoAdverts) {
+    sf::Device::SetDevelopmentRun(true);
+    Open("Survival");
+    Seconds(5.f);
+    EXPECT_FALSE(GameModel::NpcsSeePlayer);
+    TapKey("Escape");
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f);
+    EXPECT_EQ(LogCount("InterstitialIntegration"), 0);
 }
 
 }  // namespace

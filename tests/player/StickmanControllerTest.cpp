@@ -195,6 +195,7 @@ TEST_F(StickmanControllerTest, AHeldAk47RunsDryInFiveSecondsAndThePistolFiresOnU
     }
     EXPECT_NEAR(frames / 60.f, 5.f, 2.f / 60.f);
     EXPECT_EQ(GameModel::ActiveWeapon, WeaponTypes::Pistol1);
+    EXPECT_EQ(GameModel::Ammo, 0.f) << "no negative rounds";
     EXPECT_NEAR(GameModel::Food(), food - 0.002f * 5.f, 1e-4f);
     Seconds(1.f);
     EXPECT_TRUE(player->IsShooting()) << "the fall-back pistol keeps firing while held";
@@ -372,12 +373,13 @@ TEST_F(StickmanControllerHudTest, TheHudsControlsFireAndTurnAndADryWeaponHidesTh
     EXPECT_FALSE(player->IsShooting());
 }
 
-// The whole game: the arena rolls a start weapon for the player, and the fire key held from
-// 1 s empties it at 60 rounds a second, after which the player holds the pistol.
-TEST(StickmanControllerScenario, TheFireKeyEmptiesTheStartWeaponInTheArena) {
+// The whole game: the arena rolls a start weapon for the player, and the HUD's fire button
+// held from 1 s empties it at 60 rounds a second, after which the player holds the pistol.
+// An Ak47 is given through the console at 0.5 s, as a pickup would, so the roll's luck does not
+// decide what is tested.
+TEST(StickmanControllerScenario, TheFireButtonEmptiesTheStartWeaponInTheArena) {
     std::string dir = sftest::FreshDir("player");
-    std::ofstream(dir + "/input.json") << R"([{"t": 1.0, "key": "Left Ctrl", "down": true},
-                                              {"t": 9.0, "key": "Left Ctrl", "down": false}])";
+    std::ofstream(dir + "/input.json") << R"([{"t": 0.5, "exec": "give Ak47"}, {"t": 1.0, "press": "ButtonShoot"}, {"t": 9.0, "release": "ButtonShoot"}])";
     auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--seconds", "10", "--seed", "1", "--quiet",
                                     "--exec", "nospawn", "--script", dir + "/input.json", "--trace-every", "0.1"});
     ASSERT_EQ(r.status, 0) << r.output;
@@ -393,6 +395,7 @@ TEST(StickmanControllerScenario, TheFireKeyEmptiesTheStartWeaponInTheArena) {
     for (auto& s : sftest::OfType(r.trace, "state"))
         if (switched < 0 && s["model"]["ActiveWeapon"] == "Pistol1") switched = s["clock"].get<double>();
     EXPECT_NEAR(switched, dry, 0.15) << weapon;
+    EXPECT_EQ(sftest::OfType(r.trace, "state").back()["model"]["Ammo"], 0.0);
 }
 
 }  // namespace

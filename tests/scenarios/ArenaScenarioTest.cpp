@@ -28,7 +28,7 @@ std::string WriteScript(const std::string& tag, const json& entries) {
 }
 
 TEST(ArenaScenario, AnUnfedPlayerStarvesOnScheduleDiesAndTheArenaReloads) {
-    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "215", "--seed", "1", "--quiet"});
+    auto r = RunStickfront({"--headless", "--scene", "Game", "--seconds", "215", "--seed", "1", "--quiet", "--exec", "nospawn"});
     ASSERT_EQ(r.status, 0) << r.output;
     auto scenes = OfType(r.trace, "scene");
     ASSERT_EQ(scenes.size(), 2u) << "the first start and one reload";
@@ -70,7 +70,7 @@ TEST(ArenaScenario, ADeathStoresTheHighScoreOnlyWhenBeaten) {
     } cases[] = {{500.f, 500.f}, {100.f, 210.f}};
     for (const Case& c : cases) {
         auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "212", "--seed", "2", "--quiet",
-                                "--exec", "set HighScore " + std::to_string(int(c.stored))});
+                                "--exec", "nospawn; set HighScore " + std::to_string(int(c.stored))});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_NEAR(OfType(r.trace, "state").back()["model"]["HighScore"].get<double>(), c.expected, 0.1) << c.stored;
     }
@@ -97,9 +97,10 @@ TEST(ArenaScenario, EscapePausesWithAnAdvertRequestAndEscapeAgainQuits) {
 }
 
 TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
-    // Practice targets on the roads, within sight of every player start.
+    // Practice targets on the roads, within sight of every player start; no NPCs, so the bot
+    // meets only the targets and the arena's pickups.
     auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "600", "--bot", "--seed", "1", "--quiet",
-                            "--exec", "spawn Game/PracticeDummy 100 0 0; spawn Game/PracticeDummy -100 0 0; "
+                            "--exec", "nospawn; spawn Game/PracticeDummy 100 0 0; spawn Game/PracticeDummy -100 0 0; "
                                       "spawn Game/PracticeDummy 0 0 100; spawn Game/PracticeDummy 0 0 -100"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("600.00 s simulated"), std::string::npos) << r.output;
@@ -122,12 +123,13 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
     int hitReports = 0;
     for (auto& l : OfType(r.trace, "log")) hitReports += l["line"].get<std::string>().rfind("PracticeDummy", 0) == 0;
     EXPECT_GT(hitReports, 0);
-    // The arena has no food yet, so every life ends in hunger; each death reloads the arena 1 s later.
+    // Targets that never die keep the bot from its food for long, so lives end in hunger; each
+    // death reloads the arena 1 s later.
     std::vector<double> deaths;
     for (auto& e : OfType(r.trace, "event"))
         if (e["name"] == "OnGameOver") deaths.push_back(e["t"].get<double>());
     auto scenes = OfType(r.trace, "scene");
-    ASSERT_GE(deaths.size(), 2u);
+    ASSERT_GE(deaths.size(), 1u);
     ASSERT_EQ(scenes.size(), deaths.size() + 1) << "one reload per death";
     for (size_t i = 0; i < deaths.size(); ++i) {
         EXPECT_EQ(scenes[i + 1]["name"], "Survival");
@@ -136,6 +138,23 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
     // The team race moves on by itself.
     EXPECT_GT(states.back()["model"]["ScoreRed"].get<int>() + states.back()["model"]["ScoreBlue"].get<int>(),
               states[1]["model"]["ScoreRed"].get<int>() + states[1]["model"]["ScoreBlue"].get<int>());
+}
+
+TEST(ArenaScenario, TeamFromTheCommandLine) {
+    struct Case {
+        const char* team;
+        int status;
+        int expected;  // PlayerTeam in the trace
+    } cases[] = {{"2", 0, 2}, {"0", 0, 0}, {"3", 2, -1}, {"red", 2, -1}};
+    for (const Case& c : cases) {
+        auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "1", "--team", c.team, "--quiet"});
+        ASSERT_EQ(r.status, c.status) << c.team << "\n" << r.output;
+        if (c.status != 0) {
+            EXPECT_NE(r.output.find("error: --team"), std::string::npos) << r.output;
+            continue;
+        }
+        EXPECT_EQ(OfType(r.trace, "state").back()["model"]["PlayerTeam"], c.expected);
+    }
 }
 
 }  // namespace

@@ -42,19 +42,19 @@ std::string FreshDir(const std::string& tag) {
 }
 
 namespace {
-RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace);
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed = false);
 }
 
 RunResult RunStickfront(std::vector<std::string> args, bool withTrace) { return Run({}, std::move(args), withTrace); }
 
 RunResult RunStickfrontWindowed(std::vector<std::string> args) {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) return Run({}, std::move(args), false);
-    return Run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}, std::move(args), false);
+    if (display && *display) return Run({}, std::move(args), false, true);
+    return Run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}, std::move(args), false, true);
 }
 
 namespace {
-RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace) {
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed) {
     RunResult r;
     bool hasDataDir = false;
     for (auto& a : args) hasDataDir = hasDataDir || a == "--data-dir";
@@ -72,6 +72,9 @@ RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bo
     std::string outPath = dir + "/out.txt";
     pid_t pid = ::fork();
     if (pid == 0) {
+        // X, GL and D-Bus libraries keep allocations past exit; leak checks (sanitizer builds)
+        // stay on for headless runs, where every allocation is ours.
+        if (windowed) ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         FILE* out = std::fopen(outPath.c_str(), "w");
         ::dup2(::fileno(out), 1);
         ::dup2(::fileno(out), 2);

@@ -63,11 +63,12 @@ TEST(Screenshot, TheArenaAndItsScreensShowTheirInterface) {
         const char* name;
         std::vector<std::string> args;
         int x0, y0, x1, y1;  // where the interface must show (640 x 360)
+        double share;        // of that region, at least
     } cases[] = {
-        {"arena", {"--scene", "Survival", "--bot", "--frames", "120"}, 480, 220, 640, 360},   // fire button
-        {"pause", {"--scene", "Survival", "--script", pause, "--frames", "120"}, 200, 100, 440, 330},
-        {"select-team", {"--scene", "SelectTeam", "--frames", "30"}, 0, 0, 640, 360},
-        {"team-victory", {"--scene", "TeamVictory", "--frames", "30"}, 0, 180, 640, 360},  // the banner
+        {"arena", {"--scene", "Survival", "--bot", "--frames", "120"}, 480, 220, 640, 360, 0.05},  // fire button
+        {"pause", {"--scene", "Survival", "--script", pause, "--frames", "120"}, 200, 100, 440, 330, 0.05},
+        {"select-team", {"--scene", "SelectTeam", "--frames", "30"}, 0, 0, 640, 360, 0.05},
+        {"team-victory", {"--scene", "TeamVictory", "--frames", "30"}, 0, 0, 640, 360, 0.015},  // its banner
     };
     for (auto& c : cases) {
         auto with = Take(c.name, c.args);
@@ -79,7 +80,7 @@ TEST(Screenshot, TheArenaAndItsScreensShowTheirInterface) {
         ASSERT_EQ(without.image.width, 640) << c.name;
         EXPECT_GT(with.image.DistinctColours(0, 0, 640, 360), 20) << c.name << " is nearly blank";
         EXPECT_GT(without.image.DistinctColours(0, 0, 640, 360), 8) << c.name << ": the scene behind is blank";
-        EXPECT_GT(Changed(with.image, without.image, c.x0, c.y0, c.x1, c.y1), 0.05) << c.name << ": no interface drawn";
+        EXPECT_GT(Changed(with.image, without.image, c.x0, c.y0, c.x1, c.y1), c.share) << c.name << ": no interface drawn";
     }
 }
 

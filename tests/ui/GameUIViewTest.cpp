@@ -138,7 +138,7 @@ TEST_F(HudTest, WeaponsDecideTheFireButtonAndTheAmmoBar) {
         PlaceHud();
         SCOPED_TRACE(testing::Message() << "team " << team);
         const bool human = team != 0;
-        EXPECT_EQ(Shown("UIGame/ShootButton"), !human) << "no weapon: only a zombie has the button";
+        EXPECT_EQ(Shown("UIGame/ButtonShoot"), !human) << "no weapon: only a zombie has the button";
         EXPECT_FALSE(Shown("UIGame/AmmoBar"));
         EXPECT_EQ(Shown("UIGame/FoodBar"), human);
         EXPECT_EQ(Shown("UIGame/HealthBar"), human);
@@ -152,7 +152,7 @@ TEST_F(HudTest, WeaponsDecideTheFireButtonAndTheAmmoBar) {
             GameModel::CollectWeaponInvoke(p.weapon);
             GameModel::ActiveWeapon = p.weapon;
             Frames(1);
-            EXPECT_TRUE(Shown("UIGame/ShootButton")) << sf::EnumToString(p.weapon);
+            EXPECT_TRUE(Shown("UIGame/ButtonShoot")) << sf::EnumToString(p.weapon);
             EXPECT_EQ(Shown("UIGame/AmmoBar"), p.ammoBar && human) << sf::EnumToString(p.weapon);
         }
         sf::SceneManager::Destroy(hud);
@@ -194,22 +194,21 @@ TEST_F(HudTest, PanelsShowOneAtATimeAndPauseHidesThePrivacyBanner) {
     auto banner = sf::SceneManager::Instantiate("UI/KillText");  // any object stands in for the banner
     view->_bannerPrivacy.Reset(banner);
     struct Step {
-        void (GameUIView::*op)();
+        const char* op;
         bool game, pause, over, banner;
     } steps[] = {
-        {&GameUIView::SetGameUI, true, false, false, true},
-        {&GameUIView::SetUIPause, false, true, false, false},
-        {&GameUIView::SetGameUI, true, false, false, false},
-        {&GameUIView::SetGameOverUI, false, false, true, false},
-        {&GameUIView::DisableUI, false, false, false, false},
+        {"SetGameUI", true, false, false, true},
+        {"SetUIPause", false, true, false, false},
+        {"SetGameUI", true, false, false, false},
+        {"SetGameOverUI", false, false, true, false},
+        {"DisableUI", false, false, false, false},
     };
     for (auto& s : steps) {
-        (view->*s.op)();
-        EXPECT_EQ(Shown("UIGame"), s.game);
-        EXPECT_EQ(Shown("UIGamePause"), s.pause);
-        EXPECT_EQ(Shown("UIGameOver"), s.over);
-        EXPECT_EQ(banner->ActiveSelf(), s.banner);
-        if (s.op == &GameUIView::SetGameUI && s.banner) banner->SetActive(true);
+        ASSERT_TRUE(view->CallMethod(s.op)) << "the match controller calls the panels by name";
+        EXPECT_EQ(Shown("UIGame"), s.game) << s.op;
+        EXPECT_EQ(Shown("UIGamePause"), s.pause) << s.op;
+        EXPECT_EQ(Shown("UIGameOver"), s.over) << s.op;
+        EXPECT_EQ(banner->ActiveSelf(), s.banner) << s.op;
     }
     // Without a banner pause still works.
     view->_bannerPrivacy.Reset();
@@ -249,8 +248,8 @@ TEST_F(HudTest, SpeechBubbleFadesInAndOut) {
 TEST_F(HudTest, PublishesItselfAndItsTouchControls) {
     PlaceHud();
     ASSERT_EQ(GameUIView::Instance.Get(), view);
-    EXPECT_EQ(view->ButtonShootGO.Get(), Find("UIGame/ShootButton"));
-    EXPECT_EQ(view->ButtonTurnGO.Get(), Find("UIGame/TurnButton"));
+    EXPECT_EQ(view->ButtonShootGO.Get(), Find("UIGame/ButtonShoot"));
+    EXPECT_EQ(view->ButtonTurnGO.Get(), Find("UIGame/ButtonTurn"));
     EXPECT_EQ(view->SliderLR.Get(), Find("UIGame/TurnStrip"));
     EXPECT_EQ(view->Joytstick.Get(), Find("UIGame/Joystick")->GetComponent<sf::Joystick>());
     view->OnButtonVersion();

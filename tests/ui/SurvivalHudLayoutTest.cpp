@@ -23,7 +23,7 @@ const char* const kBlocks[] = {
     "UIGame/HealthBar",   "UIGame/FoodBar",     "UIGame/AmmoBar",       "UIGame/MissionPanel", "UIGame/ScoreRed",
     "UIGame/MatchClock",  "UIGame/ScoreBlue",   "UIGame/TimeSurvived",  "UIGame/HungryWarning", "UIGame/LevelText",
     "UIGame/XpBar",       "UIGame/StickmanKills", "UIGame/ZombieKills", "UIGame/Coins",        "UIGame/SpeechBubble",
-    "UIGame/Joystick",    "UIGame/FriendlySpeech", "UIGame/TurnButton", "UIGame/ShootButton",  "UIGame/PauseButton",
+    "UIGame/Joystick",    "UIGame/FriendlySpeech", "UIGame/ButtonTurn", "UIGame/ButtonShoot",  "UIGame/PauseButton",
 };
 
 bool Overlap(const sf::Rect& a, const sf::Rect& b) {
@@ -62,8 +62,8 @@ TEST_F(HudTest, TouchControlsTakeATouchAtTheirCentreOnEveryScreen) {
     auto* killText = sf::SceneManager::Instantiate("TextEffects/MegaKill");
     Frames(5);
     ASSERT_NE(killText, nullptr);
-    ASSERT_TRUE(Shown("UIGame/ShootButton"));
-    const char* const controls[] = {"UIGame/ShootButton", "UIGame/TurnButton", "UIGame/TurnStrip", "UIGame/Joystick",
+    ASSERT_TRUE(Shown("UIGame/ButtonShoot"));
+    const char* const controls[] = {"UIGame/ButtonShoot", "UIGame/ButtonTurn", "UIGame/TurnStrip", "UIGame/Joystick",
                                     "UIGame/PauseButton", "UIGame/FriendlySpeech", "UIGame/MissionPanel/Full/Close"};
     for (auto& s : kScreens) {
         sf::Input::SetScreenSize(s.w, s.h);

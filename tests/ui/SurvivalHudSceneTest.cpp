@@ -1,6 +1,7 @@
 #include "HudFixture.h"
 
 #include "platform/gui/Button.h"
+#include "platform/gui/Slider.h"
 #include "platform/content/SceneIndex.h"
 #include "platform/time/Time.h"
 #include "ui/HudText.h"
@@ -38,6 +39,16 @@ TEST_F(SurvivalHudScene, PauseAndResumeButtonsDriveTheMatch) {
     Frames(60);
     EXPECT_EQ(TextOf("UIGame/TimeSurvived"), "Survived\n" + HudText::Seconds(GameModel::TimeSurvived));
     EXPECT_GT(GameModel::TimeSurvived, 0.9f);
+}
+
+// The match controller starts the model before the HUD first reads it, so a new life begins with
+// full bars and the new team match's counts rather than the previous life's leftovers.
+TEST_F(SurvivalHudScene, FirstFrameShowsTheFreshMatch) {
+    EXPECT_FLOAT_EQ(Find("UIGame/HealthBar")->GetComponent<sf::Slider>()->Value(), 1.f);
+    EXPECT_TRUE(Shown("UIGame/HealthBar/Fill"));
+    EXPECT_TRUE(Shown("UIGame/FoodBar/Fill"));
+    EXPECT_FALSE(Shown("UIGame/HungryWarning"));
+    EXPECT_EQ(TextOf("UIGame/StickmanKills/Count"), "x0");
 }
 
 TEST_F(SurvivalHudScene, EveryPanelButtonIsWired) {

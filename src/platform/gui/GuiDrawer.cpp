@@ -12,6 +12,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace sf {
@@ -85,16 +86,27 @@ void GuiDrawer::Draw() {
     if (!g_drawUi) return;
     GuiSystem::ForEachElement([&](const GuiSystem::Element& e) {
         if (e.alpha <= 0.f) return;
+        // Scale animations (kill texts popping, pulsing panels) grow an element about its centre.
+        glm::vec3 ls = e.object->transform().LossyScale();
+        Rect rect = e.screenRect;
+        float textScale = 1.f;
+        if (std::abs(ls.x - 1.f) > 1e-3f || std::abs(ls.y - 1.f) > 1e-3f) {
+            glm::vec2 c = rect.Center();
+            rect.size *= glm::vec2(ls.x, ls.y);
+            rect.min = c - rect.size * 0.5f;
+            textScale = std::max(0.f, ls.y);
+        }
+        if (rect.size.x <= 0.f || rect.size.y <= 0.f) return;
         for (auto& c : e.object->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                DrawImage(dl, *img, e.screenRect, e.alpha);
+                DrawImage(dl, *img, rect, e.alpha);
                 ++_items;
             } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
                 Rect canvasRect;
                 const Canvas* canvas = nullptr;
                 float scale = RectTransform::CanvasRectOf(*e.object, canvasRect, &canvas) && canvas ? canvas->ScaleFactor() : 1.f;
-                DrawLabel(dl, *txt, e.screenRect, e.alpha, scale);
+                DrawLabel(dl, *txt, rect, e.alpha, scale * textScale);
                 ++_items;
             }
         }

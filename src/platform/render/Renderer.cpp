@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -68,6 +69,23 @@ void main() {
     }
     frag = vec4(c, vColor.a);
 }
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; }
 )";
 
 const char* kSkyVertex = R"(#version 330 core
@@ -155,6 +173,9 @@ Renderer::~Renderer() {
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
     if (_program) glDeleteProgram(_program);
+    if (_lineProgram) glDeleteProgram(_lineProgram);
+    if (_lineVao) glDeleteVertexArrays(1, &_lineVao);
+    if (_lineVbo) glDeleteBuffers(1, &_lineVbo);
     if (_skyProgram) glDeleteProgram(_skyProgram);
 }
 
@@ -163,6 +184,17 @@ bool Renderer::Init(std::string& error) {
     if (!_program) return false;
     _skyProgram = Link(kSkyVertex, kSkyFragment, error);
     if (!_skyProgram) return false;
+    _lineProgram = Link(kLineVertex, kLineFragment, error);
+    if (!_lineProgram) return false;
+    glGenVertexArrays(1, &_lineVao);
+    glGenBuffers(1, &_lineVbo);
+    glBindVertexArray(_lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), (void*)(3 * sizeof(float)));
+    glBindVertexArray(0);
     glGenVertexArrays(1, &_skyVao);
     glGenBuffers(1, &_instanceVbo);
     return true;
@@ -312,9 +344,74 @@ void Renderer::Render(int width, int height) {
         DrawBatches(transparent, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        DrawDebugShapes(vp);
         glBindVertexArray(0);
     }
     if (_overlay) _overlay(width, height);
+}
+
+void Renderer::DrawDebugShapes(const glm::mat4& viewProj) {
+    std::vector<float> lines, fills;
+    auto vert = [](std::vector<float>& out, const glm::vec3& p, const Color& c) {
+        out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    };
+    auto line = [&](const glm::vec3& a, const glm::vec3& b, const Color& c) {
+        vert(lines, a, c);
+        vert(lines, b, c);
+    };
+    for (auto& l : DebugDraw::Lines()) line(l.a, l.b, l.color);
+    for (auto& b : DebugDraw::Boxes()) {
+        glm::vec3 corner[8];
+        for (int i = 0; i < 8; ++i)
+            corner[i] = b.center + b.rotation * (b.halfExtents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+        for (int i = 0; i < 8; ++i)
+            for (int bit : {1, 2, 4})
+                if (!(i & bit)) line(corner[i], corner[i | bit], b.color);
+    }
+    for (auto& sp : DebugDraw::Spheres()) {
+        const int n = 16;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int k = 0; k < n; ++k) {
+                float a0 = 6.2831853f * float(k) / n, a1 = 6.2831853f * float(k + 1) / n;
+                auto at = [&](float a) {
+                    glm::vec2 c(std::cos(a) * sp.radius, std::sin(a) * sp.radius);
+                    return sp.center + (axis == 0 ? glm::vec3(0, c.x, c.y) : axis == 1 ? glm::vec3(c.x, 0, c.y) : glm::vec3(c.x, c.y, 0));
+                };
+                line(at(a0), at(a1), sp.color);
+            }
+    }
+    for (auto& poly : DebugDraw::Polygons()) {
+        size_t n = poly.points.size();
+        for (size_t i = 0; i < n; ++i) line(poly.points[i], poly.points[(i + 1) % n], poly.color);
+        if (poly.filled)
+            for (size_t i = 1; i + 1 < n; ++i) {
+                Color c = poly.color;
+                c.a *= 0.35f;
+                vert(fills, poly.points[0], c);
+                vert(fills, poly.points[i], c);
+                vert(fills, poly.points[i + 1], c);
+            }
+    }
+    if (lines.empty() && fills.empty()) return;
+    glUseProgram(_lineProgram);
+    glUniformMatrix4fv(glGetUniformLocation(_lineProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(_lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _lineVbo);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!fills.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fills.size() * sizeof(float)), fills.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(fills.size() / 7));
+        ++_stats.drawCalls;
+    }
+    if (!lines.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(float)), lines.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, GLsizei(lines.size() / 7));
+        ++_stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {

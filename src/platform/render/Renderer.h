@@ -4,6 +4,8 @@
 // of instanced draw calls (one per shape and detail level), culled to the camera's frustum.
 // Needs a current GL context (see Window).
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +49,9 @@ private:
     /// transparent: 0 opaque, 1 blended, kForceUnlit blended and unlit (shadows).
     void DrawBatches(const std::map<int, std::vector<float>>& batches, int transparent);
     int _unlitLocation = -1;
+    /// Colliders, the navmesh and agent paths of development runs, over the scene.
+    void DrawDebugShapes(const glm::mat4& viewProj);
+    unsigned _lineProgram = 0, _lineVao = 0, _lineVbo = 0;
 
     unsigned _program = 0, _skyProgram = 0, _skyVao = 0, _instanceVbo = 0;
     std::map<int, MeshBuffer> _meshes;

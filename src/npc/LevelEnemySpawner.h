@@ -1,0 +1,27 @@
+#pragma once
+// LevelEnemySpawner: a level's NPC source. It creates "Game/Enemy" at its own position in its
+// first frame and then every 10 to 19 seconds; more kills by the player shorten the wait, but
+// never below 10 seconds.
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+
+class LevelEnemySpawner : public sf::Component {
+    SF_COMPONENT(LevelEnemySpawner)
+public:
+    static constexpr float MIN_TIMER = 10.f;
+    /// The wait used once the kills would take it below MIN_TIMER.
+    static constexpr float SHORT_TIMER = 11.f;
+
+    void Reflect(sf::Reflector& r) override;
+    void Update() override;
+
+    /// Seconds until the next spawn.
+    float _timer = 0.f;
+    /// Kept for content; not used.
+    sf::Ref<sf::Camera> _camera;
+    int _spawnTries = 0;
+
+private:
+    void Spawn();
+};

@@ -1,0 +1,17 @@
+#include "world/CoinPickup.h"
+
+#include "core/GameModel.h"
+#include "core/MissionObjectivesRegistry.h"
+#include "platform/reflect/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+
+SF_REGISTER_COMPONENT(CoinPickup);
+
+void CoinPickup::Take(bool isPlayer) {
+    if (!isPlayer) return;
+    ShowPickupEffect();
+    GameModel::SetCoins(GameModel::Coins() + 1);
+    MissionObjectivesRegistry::OnObjectiveEventCoin();
+    GameModel::OnCollectCoinsInvoke();
+    sf::SceneManager::Destroy(gameObject());
+}
