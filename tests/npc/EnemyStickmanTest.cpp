@@ -73,7 +73,7 @@ TEST_P(KillBookkeepingTest, DeathChangesTheModelAsItsRowSays) {
     EXPECT_EQ(GameModel::TeamCounts[team], 0);
     EXPECT_TRUE(GameModel::EnemiesList.empty());
     EXPECT_NE(sf::GameObject::Find("Ragdoll"), nullptr);
-    EXPECT_TRUE(Requested("Game/PickupCoin", "PickupCoin"));
+    EXPECT_NE(sf::GameObject::Find("PickupCoin"), nullptr);
     Frames(1);
     EXPECT_TRUE(sf::SceneManager::FindObjectsOfType<EnemyStickman>().empty());
 }
@@ -123,8 +123,8 @@ TEST_P(GunDropTest, OnlyLongGunsDropAndOnlyNearThePlayer) {
     npc->transform().SetPosition({c.distance, 0, 0});
     npc->_weapon = c.weapon;
     npc->GetDamage(2.f, false);
-    const std::string pickup = "Game/WeaponPickups/Pickup" + sf::EnumToString(c.weapon);
-    EXPECT_EQ(Requested(pickup, "Pickup" + sf::EnumToString(c.weapon) + "DROPPED!!"), c.dropped);
+    EXPECT_EQ(sf::GameObject::Find("Pickup" + sf::EnumToString(c.weapon) + "DROPPED!!") != nullptr, c.dropped);
+    EXPECT_NE(sf::GameObject::Find("PickupCoin"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
