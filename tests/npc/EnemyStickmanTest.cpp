@@ -91,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"KilledByAnotherNpcChangesNothing", "Game/EnemyRed", 1, false, 0, 0, 0, 0, false, false, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NpcTest, AnAllyTargetsThePlayerOnlyUntilItsDelayedTargetChoice) {
+    Ground();
+    sf::CharacterMover* player = Player({0, 0, 0}, 1);
+    GameModel::NpcsSeePlayer = true;
+    EnemyStickman* ally = Npc("Game/EnemyBlue", {0, 0, 20});
+    EXPECT_EQ(ally->Target(), player->gameObject());
+    EXPECT_EQ(ally->StateName(), "Follow");
+    EXPECT_NE(ally->Weapon(), WeaponTypes::None);
+    EXPECT_NE(ally->Weapon(), WeaponTypes::Sniper);
+    EXPECT_GE(ally->_playerRadiusShoot, 7.f);
+    EXPECT_LE(ally->_playerRadiusShoot, 14.f);
+    EXPECT_FALSE(ally->_friendSpeechAnimator->gameObject()->ActiveSelf());
+
+    Seconds(2.1f);
+    EXPECT_EQ(ally->Target(), nullptr);
+    EXPECT_EQ(ally->StateName(), "Idle");
+}
+
 TEST_F(NpcTest, CorpseWearsTheTeamColoursAndScreenshotModeKeepsTheNpcAlive) {
     Player({0, 0, 0});
     EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 40});

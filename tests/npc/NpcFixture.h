@@ -76,6 +76,7 @@ protected:
         return npc;
     }
 
+    void Seconds(float s) { Frames(int(s * 60.f + 0.5f)); }
     int LogCount(std::string_view text) const {
         int n = 0;
         for (auto& l : log->Lines()) n += l.find(text) != std::string::npos;
