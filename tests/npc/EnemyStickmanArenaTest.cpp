@@ -7,6 +7,7 @@
 #include "npc/EnemyStickman.h"
 #include "platform/console/Console.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/time/Random.h"
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,7 @@ protected:
         ShippedScenesTest::SetUp();
         ArenaConsole::Install();
         sf::Console::Execute("nospawn");
+        sf::Random::Seed(7);  // the same spawn point and draws whatever ran before
     }
     void TearDown() override {
         ArenaConsole::Uninstall();
