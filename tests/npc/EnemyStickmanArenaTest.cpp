@@ -3,14 +3,30 @@
 
 #include "flow/ArenaFixture.h"
 
+#include "flow/ArenaConsole.h"
 #include "npc/EnemyStickman.h"
+#include "platform/console/Console.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/time/Random.h"
 
 #include <glm/glm.hpp>
 
 namespace {
 
-class EnemyStickmanArenaTest : public sftest::ShippedScenesTest {};
+// The arena without its spawner: one NPC against the player.
+class EnemyStickmanArenaTest : public sftest::ShippedScenesTest {
+protected:
+    void SetUp() override {
+        ShippedScenesTest::SetUp();
+        ArenaConsole::Install();
+        sf::Console::Execute("nospawn");
+        sf::Random::Seed(7);  // the same spawn point and draws whatever ran before
+    }
+    void TearDown() override {
+        ArenaConsole::Uninstall();
+        ShippedScenesTest::TearDown();
+    }
+};
 
 TEST_F(EnemyStickmanArenaTest, PlayerIsLeftAloneForFourSecondsThenChasedAndShot) {
     GameModel::PlayerTeam = 1;

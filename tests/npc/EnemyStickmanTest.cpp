@@ -73,7 +73,7 @@ TEST_P(KillBookkeepingTest, DeathChangesTheModelAsItsRowSays) {
     EXPECT_EQ(GameModel::TeamCounts[team], 0);
     EXPECT_TRUE(GameModel::EnemiesList.empty());
     EXPECT_NE(sf::GameObject::Find("Ragdoll"), nullptr);
-    EXPECT_TRUE(Requested("Game/PickupCoin", "PickupCoin"));
+    EXPECT_NE(sf::GameObject::Find("PickupCoin"), nullptr);
     Frames(1);
     EXPECT_TRUE(sf::SceneManager::FindObjectsOfType<EnemyStickman>().empty());
 }
@@ -90,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"OwnTeamKilledByPlayerOnlySetsTheKillTime", "Game/EnemyBlue", 1, true, 0, 0, 0, 0, false, true, 0, 0, {}},
         KillCase{"KilledByAnotherNpcChangesNothing", "Game/EnemyRed", 1, false, 0, 0, 0, 0, false, false, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NpcTest, AnAllyTargetsThePlayerOnlyUntilItsDelayedTargetChoice) {
+    Ground();
+    sf::CharacterMover* player = Player({0, 0, 0}, 1);
+    GameModel::NpcsSeePlayer = true;
+    EnemyStickman* ally = Npc("Game/EnemyBlue", {0, 0, 20});
+    EXPECT_EQ(ally->Target(), player->gameObject());
+    EXPECT_EQ(ally->StateName(), "Follow");
+    EXPECT_NE(ally->Weapon(), WeaponTypes::None);
+    EXPECT_NE(ally->Weapon(), WeaponTypes::Sniper);
+    EXPECT_GE(ally->_playerRadiusShoot, 7.f);
+    EXPECT_LE(ally->_playerRadiusShoot, 14.f);
+    EXPECT_FALSE(ally->_friendSpeechAnimator->gameObject()->ActiveSelf());
+
+    Seconds(2.1f);
+    EXPECT_EQ(ally->Target(), nullptr);
+    EXPECT_EQ(ally->StateName(), "Idle");
+}
 
 TEST_F(NpcTest, CorpseWearsTheTeamColoursAndScreenshotModeKeepsTheNpcAlive) {
     Player({0, 0, 0});
@@ -123,8 +141,8 @@ TEST_P(GunDropTest, OnlyLongGunsDropAndOnlyNearThePlayer) {
     npc->transform().SetPosition({c.distance, 0, 0});
     npc->_weapon = c.weapon;
     npc->GetDamage(2.f, false);
-    const std::string pickup = "Game/WeaponPickups/Pickup" + sf::EnumToString(c.weapon);
-    EXPECT_EQ(Requested(pickup, "Pickup" + sf::EnumToString(c.weapon) + "DROPPED!!"), c.dropped);
+    EXPECT_EQ(sf::GameObject::Find("Pickup" + sf::EnumToString(c.weapon) + "DROPPED!!") != nullptr, c.dropped);
+    EXPECT_NE(sf::GameObject::Find("PickupCoin"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

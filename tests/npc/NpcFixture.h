@@ -76,17 +76,12 @@ protected:
         return npc;
     }
 
+    void Seconds(float s) { Frames(int(s * 60.f + 0.5f)); }
     int LogCount(std::string_view text) const {
         int n = 0;
         for (auto& l : log->Lines()) n += l.find(text) != std::string::npos;
         return n;
     }
-    /// The template was asked for at run time: its object stands in the scene, or (while the
-    /// template is not shipped yet) the failed request is in the log.
-    bool Requested(const std::string& path, const std::string& objectName) const {
-        return sf::GameObject::Find(objectName) != nullptr || LogCount("Instantiate \"" + path + "\"") > 0;
-    }
-
     std::unique_ptr<sf::LogCapture> log;
 };
 
