@@ -175,3 +175,18 @@ TEST_F(EnemyStickmanMeleeTest, WithoutAPlayerItStaysIdleAndKeepsOneWeapon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
+    Ground();
+    Player({0, 0, 15});
+    EnemyStickmanMelee* npc = Melee({0, 0, 0});
+    ASSERT_NE(npc, nullptr);
+    Seconds(4.f);
+    EXPECT_EQ(npc->StateName(), "Attack");
+    EXPECT_LE(glm::distance(npc->transform().Position(), glm::vec3(0, 0, 15)), npc->MinAttackDist() + 1.f);
+    EXPECT_GE(LogCount("StartAttack!"), 1);
+}
+
+}  // namespace
