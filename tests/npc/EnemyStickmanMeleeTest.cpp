@@ -1,6 +1,6 @@
 // The melee stickman: pursuit that starts inside the detection range and only gives up well past
 // it, the delayed hit of a swing that misses a player who got away, its speed band, and its
-// corpse and dropped weapon.
+// corpse and dropped weapon, and the lighter hit a running player takes.
 
 #include "NpcFixture.h"
 
@@ -8,6 +8,7 @@
 #include "world/DestroyAfterTime.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
 #include <string>
@@ -174,9 +175,6 @@ TEST_F(EnemyStickmanMeleeTest, WithoutAPlayerItStaysIdleAndKeepsOneWeapon) {
     EXPECT_LE(npc->MinAttackDist(), 5.55f + 1e-4f);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
     Ground();
@@ -188,5 +186,47 @@ TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
     EXPECT_LE(glm::distance(npc->transform().Position(), glm::vec3(0, 0, 15)), npc->MinAttackDist() + 1.f);
     EXPECT_GE(LogCount("StartAttack!"), 1);
 }
+
+
+struct MovingCase {
+    const char* name;
+    float stepPerFrame;  ///< metres the player moves in the frame before the hit
+    float factor;
+};
+
+class MeleeMovingPlayerTest : public EnemyStickmanMeleeTest, public ::testing::WithParamInterface<MovingCase> {};
+
+TEST_P(MeleeMovingPlayerTest, ARunningPlayerTakesLessOfTheSameHit) {
+    const MovingCase& c = GetParam();
+    Ground();
+    // Its capsule clear of the ground, so a sideways move is only sideways.
+    sf::CharacterMover* player = Player({0, 1.05f, 1});
+    EnemyStickmanMelee* npc = Melee({0, 0, 0});
+    ASSERT_NE(npc, nullptr);
+
+    // Settled on the ground first, so the move below is all the speed it has.
+    player->Move({0, 0, 0});
+    player->Move({0, 0, 0});
+    ASSERT_LT(glm::length(player->Velocity()), 0.01f);
+
+    // The same draw twice: once standing, once after a move of the case's speed.
+    sf::Random::Seed(11);
+    float before = GameModel::Health();
+    npc->CausePlayerDamage();
+    const float standing = before - GameModel::Health();
+    ASSERT_GT(standing, 0.f);
+
+    player->Move({c.stepPerFrame, 0, 0});
+    ASSERT_NEAR(glm::length(player->Velocity()), c.stepPerFrame * 60.f, 0.2f);
+    sf::Random::Seed(11);
+    before = GameModel::Health();
+    npc->CausePlayerDamage();
+    EXPECT_NEAR(before - GameModel::Health(), standing * c.factor, 1e-6f) << glm::length(player->Velocity());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeleeMovingPlayerTest,
+                         ::testing::Values(MovingCase{"Walking", 1.5f / 60.f, 1.f},   // 1.5 m/s
+                                           MovingCase{"Running", 6.f / 60.f, 0.3f}),  // 6 m/s
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
