@@ -185,6 +185,9 @@ TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
     EXPECT_EQ(npc->StateName(), "Attack");
     EXPECT_LE(glm::distance(npc->transform().Position(), glm::vec3(0, 0, 15)), npc->MinAttackDist() + 1.f);
     EXPECT_GE(LogCount("StartAttack!"), 1);
+    // Listed as an enemy, but no team's head count includes it.
+    EXPECT_EQ(GameModel::EnemiesList.size(), 1u);
+    for (int count : GameModel::TeamCounts) EXPECT_EQ(count, 0);
 }
 
 
