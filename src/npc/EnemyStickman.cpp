@@ -13,6 +13,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Random.h"
@@ -23,6 +24,10 @@
 SF_REGISTER_COMPONENT(EnemyStickman);
 
 namespace {
+// Registered at start-up so that a run can switch it on before the first NPC appears.
+const bool& g_showTargets =
+    sf::DebugDraw::Switch("ai_debugTargets", "draw a line from each armed NPC to its target (green: seen)");
+
 float Now() { return float(sf::Time::SceneTime()); }
 
 bool IsAncestorOrSelf(const sf::GameObject* ancestor, const sf::GameObject* go) {
@@ -74,6 +79,9 @@ void EnemyStickman::OnStart() {
 void EnemyStickman::OnUpdate() {
     // A copy: a state entered inside the action replaces _action while it still runs.
     if (auto action = _action) action();
+    if (g_showTargets && _target)
+        sf::DebugDraw::AddLine(transform().Position() + glm::vec3(0.f, 2.f, 0.f), _target->transform().Position(),
+                               _canSeeTarget ? sf::Color{0.2f, 1.f, 0.3f, 1.f} : sf::Color{1.f, 0.3f, 0.2f, 1.f});
 }
 
 void EnemyStickman::OnDisableOverride() {

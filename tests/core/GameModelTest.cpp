@@ -172,7 +172,7 @@ TEST_F(GameModelTest, FirstTeamMatchStartsUnderWayAndOneAfterAVictoryAtNil) {
             blue.insert(GameModel::ScoreBlue);
             clocks.insert(int(GameModel::MatchTimer));
             ASSERT_EQ(GameModel::MatchTimer, std::floor(GameModel::MatchTimer)) << "whole seconds";
-            if (c.afterVictory) ASSERT_EQ(GameModel::StickmenKilled, 0);
+            if (c.afterVictory) { ASSERT_EQ(GameModel::StickmenKilled, 0); }
         }
         for (const auto* scores : {&red, &blue}) {
             if (c.afterVictory) {

@@ -42,8 +42,9 @@ TEST_F(MissionObjectivesTest, MissionsFromSevenOnAreDrawn) {
         Mission m = MissionObjectivesRegistry::GetCurrentMission(7);
         sizes.insert(m.size());
         ASSERT_TRUE(m[0].ObjectiveType == ObjectiveTypes::KillDinosaurs || m[0].ObjectiveType == ObjectiveTypes::KillStickmen);
-        if (m.size() == 2)
+        if (m.size() == 2) {
             ASSERT_TRUE(m[1].ObjectiveType == ObjectiveTypes::CollectCoins || m[1].ObjectiveType == ObjectiveTypes::CollectFood);
+        }
     }
     EXPECT_EQ(sizes, (std::set<size_t>{1, 2}));
 }

@@ -6,6 +6,7 @@
 #include "flow/ArenaConsole.h"
 #include "npc/EnemyStickman.h"
 #include "platform/console/Console.h"
+#include "platform/device/Device.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/time/Random.h"
 
@@ -20,7 +21,9 @@ protected:
         ShippedScenesTest::SetUp();
         ArenaConsole::Install();
         sf::Console::Execute("nospawn");
-        sf::Random::Seed(7);  // the same spawn point and draws whatever ran before
+        // The same spawn point and draws, and a player run, whatever ran before.
+        sf::Random::Seed(7);
+        sf::Device::SetDevelopmentRun(false);
     }
     void TearDown() override {
         ArenaConsole::Uninstall();

@@ -71,7 +71,7 @@ TEST_F(StickmanArmed, EveryWeaponIsHeldInItsPoseWithItsOwnEffect) {
         auto* audio = effect->GetComponent<sf::AudioSource>();
         bool automatic = WeaponsModel::GetWeaponsCategory(w) == WeaponCategory::MachineGun;
         EXPECT_EQ(audio != nullptr, automatic);
-        if (audio) EXPECT_TRUE(audio->Loop());
+        if (audio) { EXPECT_TRUE(audio->Loop()); }
 
         view->SetWeaponFiring(true, true, w);
         Frames(1);

@@ -111,12 +111,13 @@ TEST(ArenaScenario, TheBotPlaysTenMinutesThroughTheControlsWithASaneTrace) {
         for (const char* f : {"Health", "Food", "Ammo", "TimeSurvived", "MatchTimer", "Xp"})
             ASSERT_TRUE(std::isfinite(m[f].get<double>())) << f << " in " << s.dump();
         // A weapon shot dry falls back to the pistol, which needs no rounds.
-        if (m["Ammo"].get<double>() < 0.0) ASSERT_EQ(m["ActiveWeapon"].get<std::string>().rfind("Pistol", 0), 0u) << s.dump();
+        if (m["Ammo"].get<double>() < 0.0) { ASSERT_EQ(m["ActiveWeapon"].get<std::string>().rfind("Pistol", 0), 0u) << s.dump(); }
         ASSERT_GE(m["ScoreRed"].get<int>(), 0);
         ASSERT_GE(m["ScoreBlue"].get<int>(), 0);
         ASSERT_TRUE(m["Food"].get<double>() <= 1.0 && m["Health"].get<double>() <= 1.0) << s.dump();
-        if (s.contains("position"))
+        if (s.contains("position")) {
             for (auto& c : s["position"]) ASSERT_TRUE(std::isfinite(c.get<double>())) << s.dump();
+        }
     }
 
     // It finds the targets and hits them with the HUD's fire button.

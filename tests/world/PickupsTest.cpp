@@ -246,7 +246,7 @@ TEST_F(PickupsTest, AWeaponSpawnerOffersNoPistolOrSniperAndMostlyM16s) {
     for (auto& [weapon, n] : drawn) EXPECT_TRUE(offered.count(weapon)) << sf::EnumToString(weapon);
     EXPECT_EQ(drawn.size(), offered.size());
     for (auto w : offered)
-        if (w != WeaponTypes::M16) EXPECT_GT(drawn[WeaponTypes::M16], 3 * drawn[w]);
+        if (w != WeaponTypes::M16) { EXPECT_GT(drawn[WeaponTypes::M16], 3 * drawn[w]); }
 
     // Its pickup stands under it.
     auto* spawner = Make("Game/WeaponSpawner", {5, 0, 5})->GetComponent<WeaponSpawner>();
