@@ -76,6 +76,10 @@ void StickmanControllerZombie::Start() {
         auto* legs = _characterAnimationTop->gameObject()->AddComponent<sf::Animation>();
         legs->_playAutomatically = false;
         _characterAnimationLegs = legs;
+        // Both players pose the whole body; the upper body re-joins the animation walk after
+        // the legs so that it poses last and a bite always shows, running or not.
+        _characterAnimationTop->SetEnabled(false);
+        _characterAnimationTop->SetEnabled(true);
     }
     if (!_sounds) _sounds = GetComponent<StickmanSounds>();
     if (!cc) cc = GetComponentInChildren<sf::CharacterMover>();
