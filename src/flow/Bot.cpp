@@ -27,6 +27,8 @@ constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alo
 constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
 constexpr float AIM_TOLERANCE = 4.f;   // degrees off the target at which firing starts
 constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
+constexpr float BITE_CLOSE_IN = 3.f;   // metres; a zombie walks up this close to bite
+constexpr float BITE_REACH = 4.5f;     // metres; a zombie bites from here, inside its reach of 5
 constexpr float HUNGRY = 0.45f;        // food bar below which food comes first
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
@@ -224,13 +226,16 @@ void Bot::EndFrame() {
             h = 0.f;
         }
         sf::Input::QueueAxis("Horizontal", h);
-        // Close in on a far target; stand and shoot at a near one.
+        // Close in on a far target; stand and shoot at a near one. A zombie has to walk up to
+        // bite, and bites only once per press.
+        const bool zombie = GameModel::PlayerTeam == 0;
         const float distance = glm::length(target->transform().Position() - position);
-        sf::Input::QueueAxis("Vertical", distance > CLOSE_IN && std::abs(yawError) < 30.f ? 1.f : 0.f);
-        bool fire = std::abs(yawError) < AIM_TOLERANCE;
+        const float closeIn = zombie ? BITE_CLOSE_IN : CLOSE_IN;
+        sf::Input::QueueAxis("Vertical", distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f);
+        bool fire = std::abs(yawError) < AIM_TOLERANCE && (!zombie || distance < BITE_REACH);
         // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
         const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-        if (fire && (category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
+        if (fire && (zombie || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
             fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
         SetFire(fire);
         return;

@@ -8,7 +8,8 @@
 //
 // It turns toward the closest hostile NPC in sight and fires once it is lined up; with no
 // target it walks, steering away from walls, and heads for food when hungry and for weapon
-// pickups while it holds only a pistol. Inert until switched on.
+// pickups while it holds only a pistol. As a zombie it walks right up to the target and bites,
+// one press per bite. Inert until switched on.
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
