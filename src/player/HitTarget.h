@@ -7,6 +7,10 @@
 
 #include <glm/glm.hpp>
 
+namespace sf {
+class GameObject;
+}
+
 class HitTarget {
 public:
     virtual ~HitTarget() = default;
@@ -19,4 +23,9 @@ public:
     virtual BloodType HitBloodType() const = 0;
     /// World point where impacts on it appear.
     virtual glm::vec3 HitBloodPoint() const = 0;
+
+    /// The live target component on an object, if it carries one.
+    static HitTarget* On(const sf::GameObject* go);
+    /// The target on the object or on its nearest ancestor that carries one (hit zones).
+    static HitTarget* InParents(const sf::GameObject* go);
 };

@@ -35,19 +35,6 @@ struct StickmanControllerStatics {
     }
 } g_statics;
 
-// The live target component on an object, if it carries one.
-HitTarget* TargetOn(const sf::GameObject* go) {
-    for (auto& c : go->Components())
-        if (auto* t = dynamic_cast<HitTarget*>(c.get()); t && !c->IsDestroyRequested()) return t;
-    return nullptr;
-}
-
-HitTarget* TargetInParents(const sf::GameObject* go) {
-    for (; go; go = go->Parent())
-        if (auto* t = TargetOn(go)) return t;
-    return nullptr;
-}
-
 bool IsPistol(WeaponTypes w) { return w == WeaponTypes::Pistol1 || w == WeaponTypes::Pistol2; }
 
 }  // namespace
@@ -246,8 +233,8 @@ HitTarget* StickmanController::EnemyInFront() const {
         if (!sf::Physics::Raycast(p + glm::vec3(0.f, float(k), 0.f), f, SHOT_RANGE, hit)) continue;
         const sf::GameObject* go = hit.gameObject();
         if (!go) continue;
-        if (go->CompareTag("Enemy")) target = TargetOn(go);
-        else if (go->CompareTag("EnemyHitZone")) target = TargetInParents(go);
+        if (go->CompareTag("Enemy")) target = HitTarget::On(go);
+        else if (go->CompareTag("EnemyHitZone")) target = HitTarget::InParents(go);
     }
     if (auto* c = dynamic_cast<sf::Component*>(target); c && !c->Enabled()) return nullptr;
     return target;

@@ -26,18 +26,6 @@ namespace {
 const std::string LEFT_CONTROL = "Left Ctrl";
 const std::string FIRE_KEY = "Z";
 
-HitTarget* TargetOn(const sf::GameObject* go) {
-    for (auto& c : go->Components())
-        if (auto* t = dynamic_cast<HitTarget*>(c.get()); t && !c->IsDestroyRequested()) return t;
-    return nullptr;
-}
-
-HitTarget* TargetInParents(const sf::GameObject* go) {
-    for (; go; go = go->Parent())
-        if (auto* t = TargetOn(go)) return t;
-    return nullptr;
-}
-
 }  // namespace
 
 void StickmanControllerZombie::Reflect(sf::Reflector& r) {
@@ -176,8 +164,8 @@ HitTarget* StickmanControllerZombie::EnemyInFront() const {
         if (!sf::Physics::Raycast(p + glm::vec3(0.f, float(k), 0.f), f, StickmanController::SHOT_RANGE, hit)) continue;
         const sf::GameObject* go = hit.gameObject();
         if (!go) continue;
-        if (go->CompareTag("Enemy")) target = TargetOn(go);
-        else if (go->CompareTag("EnemyHitZone")) target = TargetInParents(go);
+        if (go->CompareTag("Enemy")) target = HitTarget::On(go);
+        else if (go->CompareTag("EnemyHitZone")) target = HitTarget::InParents(go);
     }
     if (auto* c = dynamic_cast<sf::Component*>(target); c && !c->Enabled()) return nullptr;
     return target;
