@@ -28,4 +28,8 @@ public:
     static HitTarget* On(const sf::GameObject* go);
     /// The target on the object or on its nearest ancestor that carries one (hit zones).
     static HitTarget* InParents(const sf::GameObject* go);
+    /// The first enabled target met by the line of fire: one ray along forward for each whole
+    /// metre of height from low to high above origin, up to range metres. Colliders tagged
+    /// "Enemy" carry their target; "EnemyHitZone" leads to the nearest ancestor's.
+    static HitTarget* InLineOfFire(const glm::vec3& origin, const glm::vec3& forward, int low, int high, float range);
 };

@@ -156,19 +156,8 @@ void StickmanControllerZombie::Bite() {
 }
 
 HitTarget* StickmanControllerZombie::EnemyInFront() const {
-    const glm::vec3 p = transform().Position();
-    const glm::vec3 f = transform().Forward();
-    HitTarget* target = nullptr;
-    for (int k = StickmanController::LINE_OF_FIRE_LOW; k <= StickmanController::LINE_OF_FIRE_HIGH && !target; ++k) {
-        sf::RaycastHit hit;
-        if (!sf::Physics::Raycast(p + glm::vec3(0.f, float(k), 0.f), f, StickmanController::SHOT_RANGE, hit)) continue;
-        const sf::GameObject* go = hit.gameObject();
-        if (!go) continue;
-        if (go->CompareTag("Enemy")) target = HitTarget::On(go);
-        else if (go->CompareTag("EnemyHitZone")) target = HitTarget::InParents(go);
-    }
-    if (auto* c = dynamic_cast<sf::Component*>(target); c && !c->Enabled()) return nullptr;
-    return target;
+    return HitTarget::InLineOfFire(transform().Position(), transform().Forward(), StickmanController::LINE_OF_FIRE_LOW,
+                                   StickmanController::LINE_OF_FIRE_HIGH, StickmanController::SHOT_RANGE);
 }
 
 void StickmanControllerZombie::UpdateLocomotion() {

@@ -56,7 +56,7 @@ TEST_P(MeleeSwingTest, TheDelayedHitLandsOnlyWithinReach) {
 
     EXPECT_EQ(npc->LastImpactTime() > 0.f, c.hit);
     EXPECT_EQ(sf::GameObject::Find("BloodImpact") != nullptr, c.hit);
-    if (!c.hit) EXPECT_EQ(GameModel::Health(), health);
+    if (!c.hit) { EXPECT_EQ(GameModel::Health(), health); }
     EXPECT_LE(GameModel::Health(), health);
     EXPECT_EQ(npc->StateName(), "Attack");
 }
