@@ -30,6 +30,7 @@ constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked towa
 constexpr float BITE_CLOSE_IN = 3.f;   // metres; a zombie walks up this close to bite
 constexpr float BITE_REACH = 4.5f;     // metres; a zombie bites from here, inside its reach of 5
 constexpr float HUNGRY = 0.45f;        // food bar below which food comes first
+constexpr float STARVING = 0.15f;      // food bar below which food comes before a fight
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
 // which move and would hide a target behind another one.
@@ -218,7 +219,10 @@ void Bot::EndFrame() {
     const glm::vec3 position = player->transform().Position();
     float yawError = 0.f;
 
-    if (sf::GameObject* target = FindTarget(*player)) {
+    // A starving player leaves the fight for food it knows of, as a person would.
+    const bool starving = GameModel::PlayerTeam != 0 && GameModel::Food() < STARVING &&
+                          FindPickup(position, IsFoodPickup) != nullptr;
+    if (sf::GameObject* target = starving ? nullptr : FindTarget(*player)) {
         SetMode(Mode::Fight);
         float h = SteerToward(*player, target->transform().Position(), yawError);
         if (std::abs(yawError) > 150.f) {
