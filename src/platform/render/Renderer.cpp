@@ -226,12 +226,12 @@ Renderer::MeshBuffer& Renderer::MeshFor(int shape, int segments) {
     return _meshes.emplace(key, m).first->second;
 }
 
-void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, int transparent) {
+void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, bool forceUnlit) {
     for (auto& [key, data] : batches) {
         if (data.empty()) continue;
         int meshKey = key % kUnlitKey;
         MeshBuffer& m = MeshFor(meshKey / 64, meshKey % 64);
-        glUniform1i(_unlitLocation, key >= kUnlitKey || transparent == kForceUnlit ? 1 : 0);
+        glUniform1i(_unlitLocation, key >= kUnlitKey || forceUnlit ? 1 : 0);
         int count = int(data.size() / 20);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
@@ -315,7 +315,7 @@ void Renderer::Render(int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        DrawBatches(opaque, 0);
+        DrawBatches(opaque);
 
         // The sky goes after the opaque pass, at the far plane, so only uncovered pixels pay for it.
         glEnable(GL_DEPTH_TEST);
@@ -339,9 +339,9 @@ void Renderer::Render(int width, int height) {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -1.f);
-        DrawBatches(shadows, kForceUnlit);
+        DrawBatches(shadows, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        DrawBatches(transparent, 1);
+        DrawBatches(transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         DrawDebugShapes(vp);

@@ -45,9 +45,8 @@ private:
         int vertexCount = 0;
     };
     MeshBuffer& MeshFor(int shape, int segments);
-    static constexpr int kForceUnlit = 2;
-    /// transparent: 0 opaque, 1 blended, kForceUnlit blended and unlit (shadows).
-    void DrawBatches(const std::map<int, std::vector<float>>& batches, int transparent);
+    /// Blending is set by the caller; forceUnlit draws every batch unshaded (shadows).
+    void DrawBatches(const std::map<int, std::vector<float>>& batches, bool forceUnlit = false);
     int _unlitLocation = -1;
     /// Colliders, the navmesh and agent paths of development runs, over the scene.
     void DrawDebugShapes(const glm::mat4& viewProj);
