@@ -1,7 +1,9 @@
 #include "npc/EnemyBase.h"
 
 #include "core/GameModel.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
+#include "platform/time/Time.h"
 
 #include <glm/glm.hpp>
 
@@ -43,6 +45,36 @@ sf::GameObject* EnemyBase::PlayerObject() {
 
 float EnemyBase::DistanceTo(const sf::GameObject* other) const {
     return glm::distance(transform().Position(), other->transform().Position());
+}
+
+namespace {
+bool IsAncestorOrSelf(const sf::GameObject* ancestor, const sf::GameObject* go) {
+    for (const sf::Transform* t = go ? &go->transform() : nullptr; t; t = t->Parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+}  // namespace
+
+void EnemyBase::UpdateSight(bool& canSee, float& timeSeeing, bool targetParts) const {
+    canSee = true;
+    if (!_target) {
+        canSee = false;
+        return;
+    }
+    glm::vec3 origin = transform().Position() + glm::vec3(0.f, 2.f, 0.f);
+    sf::RaycastHit hit;
+    if (sf::Physics::Raycast(origin, _target->transform().Position() - origin, hit)) {
+        // Only the target's own colliders count: a wall that happens to sit under some parent
+        // object still blocks the view.
+        const sf::GameObject* seen = hit.gameObject();
+        bool onTarget = targetParts ? IsAncestorOrSelf(_target.Get(), seen) : seen == _target.Get();
+        if (!onTarget) {
+            canSee = false;
+            timeSeeing = 0.f;
+            return;
+        }
+    }
+    timeSeeing += sf::Time::DeltaTime();
 }
 
 void EnemyBase::FindClosestTarget() {

@@ -60,6 +60,14 @@ protected:
     /// The stickman player's object, else the zombie player's, else null.
     static sf::GameObject* PlayerObject();
     float DistanceTo(const sf::GameObject* other) const;
+    /// Distance to the current target, 0 without one.
+    float TargetDistance() const { return _target ? DistanceTo(_target.Get()) : 0.f; }
+    /// The sight test of the NPCs that shoot or throw: a ray from 2 m above the NPC toward the
+    /// target, against the default layers. The target is seen when the ray hits nothing or the
+    /// target itself (with `targetParts`, also any collider below it: body parts, hit zone).
+    /// `canSee` gets the result; `timeSeeing` counts the unbroken time seen, drops to 0 when the
+    /// view is blocked and keeps its value while there is no target.
+    void UpdateSight(bool& canSee, float& timeSeeing, bool targetParts) const;
 
     float _health = 1.f;
     /// Pursuit range of the melee and zombie kinds (metres).

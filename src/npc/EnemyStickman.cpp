@@ -11,7 +11,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CharacterMover.h"
-#include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,12 +28,6 @@ const bool& g_showTargets =
     sf::DebugDraw::Switch("ai_debugTargets", "draw a line from each armed NPC to its target (green: seen)");
 
 float Now() { return float(sf::Time::SceneTime()); }
-
-bool IsAncestorOrSelf(const sf::GameObject* ancestor, const sf::GameObject* go) {
-    for (const sf::Transform* t = go ? &go->transform() : nullptr; t; t = t->Parent())
-        if (t->gameObject() == ancestor) return true;
-    return false;
-}
 }  // namespace
 
 void EnemyStickman::Reflect(sf::Reflector& r) {
@@ -154,8 +147,6 @@ bool EnemyStickman::IsSemiAutomatic() const {
     return c == WeaponCategory::Pistol || c == WeaponCategory::Rifle;
 }
 
-float EnemyStickman::TargetDistance() const { return _target ? DistanceTo(_target.Get()) : 0.f; }
-
 // ---- states ----
 
 void EnemyStickman::StartIdle() {
@@ -230,25 +221,7 @@ void EnemyStickman::ShootStop() {
     StartIdle();
 }
 
-void EnemyStickman::UpdateCanSeeTarget() {
-    _canSeeTarget = true;
-    if (!_target) {
-        _canSeeTarget = false;
-        return;
-    }
-    glm::vec3 origin = transform().Position() + glm::vec3(0.f, 2.f, 0.f);
-    sf::RaycastHit hit;
-    if (sf::Physics::Raycast(origin, _target->transform().Position() - origin, hit)) {
-        // Only the target's own colliders (its body, its hit zone) count: a wall that happens to
-        // sit under some parent object still blocks the view.
-        if (!IsAncestorOrSelf(_target.Get(), hit.gameObject())) {
-            _canSeeTarget = false;
-            _timeSeeingPlayer = 0.f;
-            return;
-        }
-    }
-    _timeSeeingPlayer += sf::Time::DeltaTime();
-}
+void EnemyStickman::UpdateCanSeeTarget() { UpdateSight(_canSeeTarget, _timeSeeingPlayer, true); }
 
 void EnemyStickman::CauseDamage() {
     if (!_target) return;

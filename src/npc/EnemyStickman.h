@@ -114,7 +114,6 @@ private:
     void SetFiring(bool firing);
     void Stop();
     bool IsSemiAutomatic() const;
-    float TargetDistance() const;
     void DropGun();
 
     std::string _stateName;

@@ -98,8 +98,6 @@ void EnemyStickmanMelee::Stop() {
     if (_agent && _agent->IsOnNavMesh()) _agent->SetDestination(transform().Position());
 }
 
-float EnemyStickmanMelee::TargetDistance() const { return _target ? DistanceTo(_target.Get()) : 0.f; }
-
 // ---- states ----
 
 void EnemyStickmanMelee::StartIdle() {

@@ -78,7 +78,6 @@ public:
 private:
     void Play(const std::string& clip);
     void Stop();
-    float TargetDistance() const;
     void DropWeapon();
 
     float _sizeFactor = 1.f;
