@@ -62,8 +62,15 @@ void EnemyBase::UpdateSight(bool& canSee, float& timeSeeing, bool targetParts) c
         return;
     }
     glm::vec3 origin = transform().Position() + glm::vec3(0.f, 2.f, 0.f);
+    const glm::vec3 direction = _target->transform().Position() - origin;
     sf::RaycastHit hit;
-    if (sf::Physics::Raycast(origin, _target->transform().Position() - origin, hit)) {
+    bool hitSomething = sf::Physics::Raycast(origin, direction, hit);
+    // Looking down at a close target the ray can clip the NPC's own body (a big one especially);
+    // that is not something in the way, so the ray goes on from just inside it.
+    const glm::vec3 step = glm::length(direction) > 0.f ? glm::normalize(direction) * 0.01f : glm::vec3(0.f);
+    for (int own = 0; hitSomething && own < MAX_OWN_COLLIDERS && IsAncestorOrSelf(gameObject(), hit.gameObject()); ++own)
+        hitSomething = sf::Physics::Raycast(hit.Point + step, _target->transform().Position() - (hit.Point + step), hit);
+    if (hitSomething) {
         // Only the target's own colliders count: a wall that happens to sit under some parent
         // object still blocks the view.
         const sf::GameObject* seen = hit.gameObject();

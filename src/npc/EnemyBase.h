@@ -15,6 +15,8 @@ class EnemyBase : public sf::Component, public HitTarget {
 public:
     /// Past this distance (metres) nothing is a candidate target.
     static constexpr float TARGET_SEARCH_DISTANCE = 10000.f;
+    /// The sight ray passes through at most this many of the NPC's own colliders.
+    static constexpr int MAX_OWN_COLLIDERS = 4;
 
     void Reflect(sf::Reflector& r) override;
     void OnEnable() override;
