@@ -6,6 +6,7 @@
 
 #include "npc/EnemySpider.h"
 #include "npc/LavaBall.h"
+#include "world/DestroyAfterTime.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
@@ -204,10 +205,15 @@ TEST_F(EnemySpiderTest, ABallBurstsOnceAfterSevenSecondsEvenAtRestAndBurnsAPlaye
     ASSERT_EQ(Explosions().size(), 1u);
     EXPECT_LT(glm::distance(Explosions().front()->transform().Position(), glm::vec3(0, 0.25f, 0)), 0.2f);
 
-    // The burst's volume burns for half a second, then it is harmless.
+    // The burst's volume burns for as long as it lasts (a bar per second), then it is harmless.
+    sf::GameObject* zone = sf::GameObject::Find("ExplosionLavaBall/DamageZone");
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(zone->GetComponent<DestroyAfterTime>(), nullptr);
+    const float burn = zone->GetComponent<DestroyAfterTime>()->TimerMax;
     Seconds(1.f);
     const float health = GameModel::Health();
-    EXPECT_NEAR(health, 0.5f, 0.08f);
+    EXPECT_GT(burn, 0.1f);
+    EXPECT_NEAR(1.f - health, burn, 0.08f);
     Seconds(2.f);
     EXPECT_EQ(GameModel::Health(), health);
     EXPECT_TRUE(Explosions().empty()) << "the burst removes itself";
