@@ -112,6 +112,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpiderSightTest,
                          ::testing::Values(SightCase{"OtherTeam", 1}, SightCase{"SpidersOwnTeam", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ViewCase {
+    const char* name;
+    float size;      ///< the spider's scale
+    float distance;  ///< to the player, metres
+    bool wall;       ///< a wall halfway between
+    bool seen;
+};
+
+class SpiderViewTest : public EnemySpiderTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(SpiderViewTest, OnlySomethingElseInTheWayHidesThePlayer) {
+    const ViewCase& c = GetParam();
+    // No navmesh: the spider stays put and keeps looking from where it stands.
+    Player({0, 0, c.distance});
+    EnemySpider* spider = Spider({0, 0, 0});
+    ASSERT_NE(spider, nullptr);
+    spider->transform().SetLocalScale(glm::vec3(c.size));
+    if (c.wall) {
+        auto* wall = sf::SceneManager::CreateGameObject("Wall");
+        wall->transform().SetPosition({0, 1.5f, c.distance / 2.f});
+        wall->AddComponent<sf::BoxCollider>()->SetSize({6, 3, 0.5f});
+    }
+    Frames(10);
+    EXPECT_EQ(spider->CanSeePlayer(), c.seen);
+    EXPECT_EQ(spider->TimeSeeingPlayer() > 0.f, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpiderViewTest,
+                         ::testing::Values(ViewCase{"Far", 1.f, 15.f, false, true},
+                                           // Looking down at a player this close, the ray crosses
+                                           // the big spider's own body first.
+                                           ViewCase{"BigSpiderCloseUp", 1.4f, 3.f, false, true},
+                                           ViewCase{"BehindAWall", 1.f, 15.f, true, false},
+                                           ViewCase{"BigSpiderBehindAWall", 1.4f, 6.f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnemySpiderTest, ItThrowsOneBallPerThrowClipWhileItSeesThePlayer) {
     Ground();
     Player({0, 0, 8});
