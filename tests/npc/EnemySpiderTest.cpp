@@ -95,6 +95,15 @@ TEST_P(SpiderSightTest, ItWalksOnInsideItsRangeUntilItHasSeenThePlayerLongEnough
     EXPECT_TRUE(spider->TargetIsPlayer());
     ASSERT_GE(spider->PlayerRadiusShoot(), 12.f);
     ASSERT_LE(spider->PlayerRadiusShoot(), 25.f);
+    // Big spiders: scaled up by as much as 40 %, striding at half the clip's pace.
+    EXPECT_GE(spider->SizeFactor(), 1.f);
+    EXPECT_LE(spider->SizeFactor(), 1.4f);
+    EXPECT_FLOAT_EQ(spider->transform().LocalScale().y, spider->SizeFactor());
+    auto* animation = spider->GetComponent<sf::Animation>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetState("Walk"), nullptr);
+    EXPECT_EQ(animation->GetState("Walk")->Speed(), 0.5f);
+    EXPECT_TRUE(animation->IsPlaying("Walk"));
 
     Seconds(1.1f);
     EXPECT_EQ(spider->StateName(), "Follow");
