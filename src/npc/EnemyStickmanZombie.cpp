@@ -97,6 +97,13 @@ void EnemyStickmanZombie::GoTo(const glm::vec3& point) {
     if (_agent && _agent->IsOnNavMesh()) _agent->SetDestination(point);
 }
 
+void EnemyStickmanZombie::GoToFlankPos() {
+    if (_hasFlankPos)
+        GoTo(_flankPos);
+    else if (_target)
+        GoTo(_target->transform().Position());
+}
+
 float EnemyStickmanZombie::TargetDistance() const { return _target ? DistanceTo(_target.Get()) : 0.f; }
 
 bool EnemyStickmanZombie::Dying() const { return gameObject()->IsDestroyRequested(); }
@@ -113,6 +120,7 @@ void EnemyStickmanZombie::NewFlank() {
     } else {
         _flankPos = at;
     }
+    _hasFlankPos = true;
 }
 
 void EnemyStickmanZombie::DestroyIfTooFarAway() {
@@ -158,7 +166,7 @@ void EnemyStickmanZombie::ActionFollow() {
     if (_target) {
         const float distance = TargetDistance();
         if (distance > _minAttackDist && _agent && _agent->IsOnNavMesh()) {
-            GoTo(_flankPos);
+            GoToFlankPos();
             return;
         }
         if (distance <= _minAttackDist + ATTACK_MARGIN) {
@@ -185,7 +193,7 @@ void EnemyStickmanZombie::ActionAttack() {
         return;
     }
     if (_characterAnimation && _characterAnimation->IsPlaying()) {
-        GoTo(_flankPos);
+        GoToFlankPos();
         return;
     }
     // The swing is over. Measured to the flank point, not the target: a zombie whose flank point

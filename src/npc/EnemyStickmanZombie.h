@@ -110,11 +110,15 @@ public:
 private:
     void Play(const std::string& clip);
     void GoTo(const glm::vec3& point);
+    /// Where following and swinging lead: the flank point, or the target itself until a first
+    /// flank point has been drawn (the default point is the world origin, nowhere near anything).
+    void GoToFlankPos();
     float TargetDistance() const;
     /// Already on its way out: a second death in the same frame must not count twice.
     bool Dying() const;
 
     float _sizeFactor = 1.f;
     float _flankPeriod = 1.f;
+    bool _hasFlankPos = false;
     std::string _stateName;
 };

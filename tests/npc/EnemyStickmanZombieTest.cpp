@@ -13,6 +13,7 @@
 #include "world/DestroyAfterTime.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
@@ -244,6 +245,21 @@ TEST_F(EnemyStickmanZombieTest, AFlankLastsAtMostThreeSecondsAndHeadsForAFreshPo
         for (int frame = 0; frame < 3 * 60 + 2 && zombie->StateName() == "Flank"; ++frame) zombie->ActionFlank();
         EXPECT_EQ(zombie->StateName(), "Follow") << "seed " << seed;
     }
+}
+
+TEST_F(EnemyStickmanZombieTest, BeforeItsFirstFlankPointItHeadsForTheTargetNotTheWorldOrigin) {
+    Ground();
+    Player({20, 0, 40});
+    EnemyStickmanZombie* zombie = Zombie({20, 0, 20});
+    ASSERT_NE(zombie, nullptr);
+    auto* agent = zombie->_agent.Get();
+    ASSERT_NE(agent, nullptr);
+    Frames(2);  // flank points come only on its own period, at least a second away
+    ASSERT_EQ(zombie->StateName(), "Follow");
+    ASSERT_TRUE(agent->HasDestination());
+    EXPECT_LT(glm::distance(agent->Destination(), glm::vec3(20, 0, 40)), 1.f);
+    Seconds(1.f);
+    EXPECT_GT(zombie->transform().Position().z, 20.5f) << "on its way to the player";
 }
 
 // ---- targets ----
