@@ -4,6 +4,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/time/Time.h"
+#include "platform/trace/Trace.h"
 
 #include <glm/glm.hpp>
 
@@ -21,7 +22,11 @@ void EnemyBase::Reflect(sf::Reflector& r) {
 
 void EnemyBase::OnEnable() { OnEnableOverride(); }
 void EnemyBase::OnDisable() { OnDisableOverride(); }
-void EnemyBase::Start() { OnStart(); }
+void EnemyBase::Start() {
+    // Runs and bots are read from the trace: which kinds came out, and of which team.
+    if (sf::Trace::Enabled()) sf::Trace::Event("NpcSpawned", {{"kind", TypeName()}, {"team", Team}});
+    OnStart();
+}
 void EnemyBase::Update() { OnUpdate(); }
 
 void EnemyBase::GetDamage(float amount, bool byPlayer) {
@@ -30,7 +35,11 @@ void EnemyBase::GetDamage(float amount, bool byPlayer) {
     if (gameObject()->IsDestroyRequested()) return;
     _health -= amount;
     OnGetDamage(byPlayer);
-    if (_health < 0.f) OnDie(byPlayer);
+    if (_health < 0.f) {
+        if (sf::Trace::Enabled())
+            sf::Trace::Event("NpcDied", {{"kind", TypeName()}, {"team", Team}, {"byPlayer", byPlayer}});
+        OnDie(byPlayer);
+    }
 }
 
 glm::vec3 EnemyBase::HitBloodPoint() const {

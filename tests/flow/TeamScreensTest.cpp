@@ -3,7 +3,10 @@
 #include "core/GameModel.h"
 #include "flow/BackdropCameras.h"
 #include "flow/SelectTeamController.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Text.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/time/Random.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,24 @@ TEST_F(TeamScreens, EachTeamButtonSetsTheTeamAndLoadsTheArenaBehindTheCover) {
         Frames(1);
         EXPECT_EQ(Active(), "Survival");
     }
+}
+
+TEST_F(TeamScreens, ZombieModeButtonRestoresTheClockFromAPausedArenaAndJoinsTheZombies) {
+    GameModel::PlayerTeam = 1;
+    sf::Time::SetTimeScale(0.f);  // as the pause panel leaves it
+    Open("SelectTeam");
+    EXPECT_FLOAT_EQ(sf::Time::TimeScale(), 1.f);
+    auto* caption = sf::GameObject::Find("SelectTeamUI/ButtonZombie/Label");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<sf::Text>()->GetText(), "Play!");
+    EXPECT_FLOAT_EQ(sf::CanvasGroup::AlphaOf(*caption), 1.f);
+
+    Click("SelectTeamUI/ButtonZombie");
+    EXPECT_EQ(GameModel::PlayerTeam, 0);
+    Frames(1);
+    EXPECT_EQ(Active(), "Survival");
+    EXPECT_NE(GameModel::PlayerZombie.Get(), nullptr) << "the arena starts with the zombie player";
+    EXPECT_EQ(GameModel::Player.Get(), nullptr);
 }
 
 TEST_F(TeamScreens, SelectionCyclesItsCamerasAndEscapeQuits) {

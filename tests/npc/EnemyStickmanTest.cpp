@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"RedKilledByBluePlayer", "Game/EnemyRed", 1, true, 1, 1, 1, 0, true, true, 1, 0, kStickmanKill},
         KillCase{"BlueKilledByRedPlayer", "Game/EnemyBlue", 2, true, 1, 1, 0, 1, true, true, 1, 0, kStickmanKill},
         KillCase{"KilledByZombiePlayerScoresNoTeam", "Game/EnemyBlue", 0, true, 1, 1, 0, 0, true, true, 1, 0, kStickmanKill},
-        KillCase{"KindKillCountsForItsKind", "Game/EnemyTrex", 1, true, 1, 1, 1, 0, true, true, 0, 1, kStickmanKill},
+        KillCase{"KindKillCountsForItsKind", "Game/EnemyTrexGuns", 1, true, 1, 1, 1, 0, true, true, 0, 1, kStickmanKill},
         KillCase{"OwnTeamKilledByPlayerOnlySetsTheKillTime", "Game/EnemyBlue", 1, true, 0, 0, 0, 0, false, true, 0, 0, {}},
         KillCase{"KilledByAnotherNpcChangesNothing", "Game/EnemyRed", 1, false, 0, 0, 0, 0, false, false, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
