@@ -104,7 +104,6 @@ void EnemyStickmanZombie::GoToFlankPos() {
         GoTo(_target->transform().Position());
 }
 
-float EnemyStickmanZombie::TargetDistance() const { return _target ? DistanceTo(_target.Get()) : 0.f; }
 
 bool EnemyStickmanZombie::Dying() const { return gameObject()->IsDestroyRequested(); }
 

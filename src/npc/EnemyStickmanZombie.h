@@ -113,7 +113,6 @@ private:
     /// Where following and swinging lead: the flank point, or the target itself until a first
     /// flank point has been drawn (the default point is the world origin, nowhere near anything).
     void GoToFlankPos();
-    float TargetDistance() const;
     /// Already on its way out: a second death in the same frame must not count twice.
     bool Dying() const;
 
