@@ -104,7 +104,6 @@ void EnemyStickmanZombie::GoToFlankPos() {
         GoTo(_target->transform().Position());
 }
 
-
 bool EnemyStickmanZombie::Dying() const { return gameObject()->IsDestroyRequested(); }
 
 // ---- flank points and the distance clean-up ----
