@@ -7,6 +7,7 @@
 #include "core/MissionObjectivesRegistry.h"
 #include "npc/EnemyBase.h"
 #include "npc/EnemyStickmanMelee.h"
+#include "npc/EnemySpider.h"
 #include "npc/EnemyStickmanZombie.h"
 #include "platform/reflect/FieldCodec.h"
 #include "platform/time/Random.h"
@@ -63,6 +64,8 @@ TEST_F(NpcTest, TheKindlessTemplateBecomesZombiesMeleeStickmenOfBothTeamsOrSpide
     }
     EXPECT_EQ(seen["EnemyStickmanZombie"], std::set<int>{0});
     EXPECT_EQ(seen["EnemyStickmanMelee"], (std::set<int>{1, 2}));
+    EXPECT_EQ(seen["EnemySpider"], std::set<int>{0});
+    EXPECT_EQ(seen.size(), 3u) << "nothing else comes out of it";
     EXPECT_EQ(GameModel::ObjectivesCounters, (std::vector<int>{0, 0}));
 }
 
