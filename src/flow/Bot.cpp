@@ -54,6 +54,21 @@ std::optional<int> TeamOf(const sf::GameObject& go) {
     return std::nullopt;
 }
 
+// True when the current mission asks for kills of this NPC's kind.
+bool WantedForMission(const sf::GameObject& go) {
+    if (GameModel::MissionObjectives.empty()) return false;
+    const MissionObjective& first = GameModel::MissionObjectives.front();
+    if (first.ObjectiveType != ObjectiveTypes::KillDinosaurs) return false;
+    for (auto& c : go.Components()) {
+        sf::FieldRef isKind = sf::FindField(*c, "_isDinosaur");
+        sf::FieldRef kind = sf::FindField(*c, "_dinoType");
+        if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>() && *static_cast<const bool*>(isKind.ptr) &&
+            kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>())
+            return *static_cast<const DinosaurTypes*>(kind.ptr) == first.DinosaurType;
+    }
+    return false;
+}
+
 // The NPC a tagged collider belongs to: the nearest object up the hierarchy that knows its team.
 sf::GameObject* CharacterOf(sf::GameObject* go) {
     for (sf::GameObject* g = go; g; g = g->Parent())
@@ -167,7 +182,8 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         sf::GameObject* npc = CharacterOf(tagged);
         if (!npc || !seen.insert(npc).second) continue;
-        if (TeamOf(*npc) == GameModel::PlayerTeam) continue;  // allies wear our colour
+        // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
+        if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         glm::vec3 aim = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
         glm::vec3 d = aim - eye;
         float distance = glm::length(d);

@@ -237,4 +237,15 @@ TEST(ZombieBotScenario, TheBotBitesNpcsToDeath) {
     EXPECT_GT(kills, 0) << "the zombie has no weapon, so every kill is a bite";
 }
 
+// A zombie's first mission asks for zombies of a kind, which are of its own team: the bot hunts
+// those down too, so a zombie can win missions.
+TEST(ZombieBotScenario, TheBotBitesFellowZombiesTheMissionAsksFor) {
+    auto r = sftest::RunStickfront({"--headless", "--scene", "Survival", "--team", "0", "--bot", "--seconds", "40",
+                                    "--seed", "30", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    bool won = false;
+    for (auto& e : sftest::OfType(r.trace, "scene")) won = won || e["name"] == "TeamVictory";
+    EXPECT_TRUE(won) << "the first mission (two raptors) is won within 40 s";
+}
+
 }  // namespace
