@@ -99,8 +99,9 @@ TEST_P(ZombieFarAwayTest, PastTwoHundredItIsRemovedAsAKillWithoutACorpse) {
     ASSERT_EQ(zombie->transform().Position(), glm::vec3(0.f));
     Seconds(11.1f);  // the check repeats every 10 to 11 s
 
-    EXPECT_EQ(zombie->transform().Position(), glm::vec3(0.f)) << "the distance the case set held";
-    EXPECT_EQ(sf::SceneManager::FindObjectsOfType<EnemyStickmanZombie>().empty(), c.removed);
+    const bool gone = sf::SceneManager::FindObjectsOfType<EnemyStickmanZombie>().empty();
+    if (!gone) EXPECT_EQ(zombie->transform().Position(), glm::vec3(0.f)) << "the distance the case set held";
+    EXPECT_EQ(gone, c.removed);
     EXPECT_EQ(GameModel::EnemiesList.empty(), c.removed);
     EXPECT_EQ(GameModel::Kills - kills, c.removed ? 1 : 0) << "once, however many players are far";
     EXPECT_EQ(events, c.removed ? std::vector<std::string>{"OnKillEnemy"} : std::vector<std::string>{});
