@@ -29,6 +29,16 @@ void EnemyBase::Start() {
 }
 void EnemyBase::Update() { OnUpdate(); }
 
+void EnemyBase::OnUpdate() {
+    // A copy: a state entered inside the action replaces _action while it still runs.
+    if (auto action = _action) action();
+}
+
+void EnemyBase::SetSizeFactor(float factor) {
+    _sizeFactor = factor;
+    transform().SetLocalScale(glm::vec3(factor));
+}
+
 void EnemyBase::GetDamage(float amount, bool byPlayer) {
     // A dead NPC stays in the scene until the frame ends; more hits in that frame (a second
     // shooter, the rest of a volley) must not pay out its coin, score and kill again.

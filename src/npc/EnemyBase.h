@@ -10,6 +10,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
+#include <functional>
+
 class EnemyBase : public sf::Component, public HitTarget {
     SF_COMPONENT(EnemyBase)
 public:
@@ -31,7 +33,8 @@ public:
     /// Runs when damage leaves health below 0.
     virtual void OnDie(bool byPlayer) {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    /// Runs the current state's per-frame routine; kinds that do more call this first.
+    virtual void OnUpdate();
     virtual void CreateRagdoll() {}
 
     /// amount is already scaled by the frame time. Health exactly 0 is still alive.
@@ -46,6 +49,10 @@ public:
     void SetMinDetectDist(float amount) { _minDetectDist = amount; }
     bool IsFriendlyToPlayer() const { return _friendlyToPlayer; }
     float Health() const { return _health; }
+    /// Stops the per-frame routine until a state is entered again (the NPC holds still).
+    void HoldStill() { _action = nullptr; }
+    /// The uniform scale the NPC drew for itself when it started (1 before that).
+    float SizeFactor() const { return _sizeFactor; }
 
     /// The current target's object, or null.
     sf::GameObject* Target() const { return _target.Get(); }
@@ -71,6 +78,12 @@ protected:
     /// view is blocked and keeps its value while there is no target.
     void UpdateSight(bool& canSee, float& timeSeeing, bool targetParts) const;
 
+    /// Sets the NPC's size: its uniform scale, kept for its corpse and its reach.
+    void SetSizeFactor(float factor);
+
+    /// The current state's per-frame routine; entering a state replaces it.
+    std::function<void()> _action;
+    float _sizeFactor = 1.f;
     float _health = 1.f;
     /// Pursuit range of the melee and zombie kinds (metres).
     float _minDetectDist = 100.f;

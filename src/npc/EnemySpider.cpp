@@ -40,14 +40,8 @@ void EnemySpider::OnStart() {
     // The leg cycle is keyed for a small spider; the big ones stride at half the pace.
     if (_characterAnimation)
         if (sf::AnimationState* walk = _characterAnimation->GetState(WALK)) walk->SetSpeed(WALK_SPEED);
-    _sizeFactor = 1.f + 0.4f * sf::Random::Value();
-    transform().SetLocalScale(glm::vec3(_sizeFactor));
+    SetSizeFactor(1.f + 0.4f * sf::Random::Value());
     Invoke("Init", 0.01f);
-}
-
-void EnemySpider::OnUpdate() {
-    // A copy: a state entered inside the action replaces _action while it still runs.
-    if (auto action = _action) action();
 }
 
 void EnemySpider::Init() {

@@ -32,7 +32,6 @@ public:
     void Reflect(sf::Reflector& r) override;
 
     void OnStart() override;
-    void OnUpdate() override;
     void OnDie(bool byPlayer) override;
     void CreateRagdoll() override;
 
@@ -54,7 +53,6 @@ public:
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
-    float SizeFactor() const { return _sizeFactor; }
     /// Which state routine runs now ("Idle", "Follow", "Shoot" or "" before initialisation).
     const std::string& StateName() const { return _stateName; }
 
@@ -69,7 +67,6 @@ public:
     /// Seconds the player has been seen without a break.
     float _timeSeeingPlayer = 0.f;
     sf::Ref<sf::Animation> _characterAnimation;
-    std::function<void()> _action;
     bool _canSeePlayer = false;
     /// Where thrown balls appear: in front of the head.
     sf::Ref<sf::GameObject> _lavaBallPos;
@@ -83,6 +80,5 @@ private:
     /// clip took its place.
     float ShootTime() const;
 
-    float _sizeFactor = 1.f;
     std::string _stateName;
 };

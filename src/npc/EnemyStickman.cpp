@@ -70,8 +70,7 @@ void EnemyStickman::OnStart() {
 }
 
 void EnemyStickman::OnUpdate() {
-    // A copy: a state entered inside the action replaces _action while it still runs.
-    if (auto action = _action) action();
+    EnemyBase::OnUpdate();
     if (g_showTargets && _target)
         sf::DebugDraw::AddLine(transform().Position() + glm::vec3(0.f, 2.f, 0.f), _target->transform().Position(),
                                _canSeeTarget ? sf::Color{0.2f, 1.f, 0.3f, 1.f} : sf::Color{1.f, 0.3f, 0.2f, 1.f});

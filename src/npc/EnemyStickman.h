@@ -86,7 +86,6 @@ public:
     /// Seconds the target has been seen without a break.
     float _timeSeeingPlayer = 0.f;
     sf::Ref<sf::Animation> _characterAnimationTop;
-    std::function<void()> _action;
     WeaponTypes _weapon = WeaponTypes::None;
     sf::Ref<StickmanWeaponsView> _weaponsView;
     bool _canSeeTarget = false;

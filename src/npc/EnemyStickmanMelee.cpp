@@ -51,17 +51,11 @@ void EnemyStickmanMelee::OnStart() {
         for (int i = 0; i < int(_weapons.size()); ++i)
             if (i != weaponIndexToSet && _weapons[i]) sf::SceneManager::Destroy(_weapons[i].Get());
     }
-    _sizeFactor = 0.45f + 0.4f * sf::Random::Value();
-    transform().SetLocalScale(glm::vec3(_sizeFactor));
+    SetSizeFactor(0.45f + 0.4f * sf::Random::Value());
     _minAttackDist += 3.f * _sizeFactor;
     // The template shares one body across teams; only the colours tell them apart.
     if (auto* colours = GetComponent<TeamMaterialSetter>()) colours->SetTeam(Team);
     Invoke("Init", 0.01f);
-}
-
-void EnemyStickmanMelee::OnUpdate() {
-    // A copy: a state entered inside the action replaces _action while it still runs.
-    if (auto action = _action) action();
 }
 
 void EnemyStickmanMelee::Init() {

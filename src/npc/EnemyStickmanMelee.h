@@ -34,7 +34,6 @@ public:
     void Reflect(sf::Reflector& r) override;
 
     void OnStart() override;
-    void OnUpdate() override;
     void OnDie(bool byPlayer) override;
     void CreateRagdoll() override;
 
@@ -54,7 +53,6 @@ public:
 
     float MinAttackDist() const { return _minAttackDist; }
     float MinDetectDist() const { return _minDetectDist; }
-    float SizeFactor() const { return _sizeFactor; }
     float LastImpactTime() const { return _lastImpactTime; }
     /// The hand weapon kept from _weapons, or null once none is left.
     sf::GameObject* Weapon() const;
@@ -68,7 +66,6 @@ public:
 
     sf::Ref<sf::NavAgent> _agent;
     sf::Ref<sf::Animation> _characterAnimation;
-    std::function<void()> _action;
     /// Scene clock of the last hit on the player.
     float _lastImpactTime = 0.f;
     std::vector<sf::Ref<sf::GameObject>> _weapons;
@@ -80,6 +77,5 @@ private:
     void Stop();
     void DropWeapon();
 
-    float _sizeFactor = 1.f;
     std::string _stateName;
 };

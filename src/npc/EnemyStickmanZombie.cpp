@@ -51,18 +51,12 @@ void EnemyStickmanZombie::Reflect(sf::Reflector& r) {
 // ---- lifecycle ----
 
 void EnemyStickmanZombie::OnStart() {
-    _sizeFactor = 0.4f + 0.1f * sf::Random::Value();
-    transform().SetLocalScale(glm::vec3(_sizeFactor));
+    SetSizeFactor(0.4f + 0.1f * sf::Random::Value());
     Invoke("Init", 0.01f);
     // Each zombie keeps its own rhythm, so a crowd does not lurch to new points all at once.
     _flankPeriod = 1.f + 2.f * sf::Random::Value();
     InvokeRepeating("NewFlank", 0.f, _flankPeriod);
     InvokeRepeating("DestroyIfTooFarAway", 0.f, 10.f + sf::Random::Value());
-}
-
-void EnemyStickmanZombie::OnUpdate() {
-    // A copy: a state entered inside the action replaces _action while it still runs.
-    if (auto action = _action) action();
 }
 
 void EnemyStickmanZombie::Init() {

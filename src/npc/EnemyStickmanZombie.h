@@ -47,7 +47,6 @@ public:
     void Reflect(sf::Reflector& r) override;
 
     void OnStart() override;
-    void OnUpdate() override;
     void OnDie(bool byPlayer) override;
     void CreateRagdoll() override;
 
@@ -72,7 +71,6 @@ public:
     void TryCauseDamageFromAttack();
     void CausePlayerDamage();
 
-    float SizeFactor() const { return _sizeFactor; }
     float LastImpactTime() const { return _lastImpactTime; }
     const glm::vec3& FlankPos() const { return _flankPos; }
     /// Seconds between two flank points; fixed for each zombie when it starts.
@@ -90,7 +88,6 @@ public:
     std::string MOVE = "Run";
     std::string IDLE = "Idle";
     std::string JUMP_START = "JumpStart";
-    std::function<void()> _action;
     /// Scene clock of the last bite.
     float _lastImpactTime = 0.f;
     float _minAttackDist = 3.f;
@@ -116,7 +113,6 @@ private:
     /// Already on its way out: a second death in the same frame must not count twice.
     bool Dying() const;
 
-    float _sizeFactor = 1.f;
     float _flankPeriod = 1.f;
     bool _hasFlankPos = false;
     std::string _stateName;

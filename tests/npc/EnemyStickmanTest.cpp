@@ -261,7 +261,7 @@ TEST_P(PlayerHitTest, DamageIsCutForAMovingPlayerAndAHiddenHead) {
     sf::CharacterMover* player = Player({0, 0, 0});
     EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 10});
     npc->_weapon = WeaponTypes::M16;
-    npc->_action = nullptr;  // hold still: only the hit under test lands
+    npc->HoldStill();  // hold still: only the hit under test lands
     CameraAt({0, 1.5f, -4}, c.headSeen ? glm::vec3(0, 1.5f, 10) : glm::vec3(0, 1.5f, -20));
     Frames(1);
     ASSERT_TRUE(npc->TargetIsPlayer());
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FireRateTest,
 TEST_F(NpcTest, SightIsBlockedByAWallEvenWhenTheWallHangsUnderAParent) {
     sf::CharacterMover* player = Player({0, 0, 0});
     EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 10});
-    npc->_action = nullptr;
+    npc->HoldStill();
     auto* world = sf::SceneManager::CreateGameObject("World");
     auto* wall = sf::SceneManager::CreateGameObject("Wall", &world->transform());
     wall->transform().SetPosition({0, 1, 5});
