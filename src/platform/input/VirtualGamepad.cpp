@@ -28,6 +28,12 @@ bool Fail(std::string& error, const std::string& why) {
     return false;
 }
 
+// SDL reads a trigger from the whole range of its joystick axis: -32768 is released, 32767
+// fully pulled (0 would be half-way).
+Sint16 RawAxis(float v, bool trigger) {
+    return Sint16(trigger ? std::lround(-32768.f + v * 65535.f) : std::lround(v * 32767.f));
+}
+
 bool Ready(std::string& error) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         return Fail(error, "no game controller support is running (a window starts it; headless runs have none)");
@@ -91,6 +97,8 @@ bool VirtualGamepad::Attach(std::string& error) {
         return Fail(error, std::string("cannot open the virtual gamepad: ") + SDL_GetError());
     }
     g_padId = SDL_JoystickInstanceID(j);
+    // Triggers rest released, as a real pad's do.
+    for (auto t : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) SDL_JoystickSetVirtualAxis(j, t, RawAxis(0.f, true));
     return true;
 }
 
@@ -110,7 +118,7 @@ bool VirtualGamepad::SetAxis(const std::string& part, float value, std::string& 
     if (axis == SDL_CONTROLLER_AXIS_INVALID) return Fail(error, "\"" + part + "\" is not a gamepad axis");
     bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     float v = std::isfinite(value) ? std::clamp(value, trigger ? 0.f : -1.f, 1.f) : 0.f;
-    if (SDL_JoystickSetVirtualAxis(Handle(), axis, Sint16(std::lround(v * 32767.f))) != 0)
+    if (SDL_JoystickSetVirtualAxis(Handle(), axis, RawAxis(v, trigger)) != 0)
         return Fail(error, std::string("cannot move the virtual gamepad's ") + part + ": " + SDL_GetError());
     return true;
 }
