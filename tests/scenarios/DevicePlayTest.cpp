@@ -84,7 +84,7 @@ void ExpectStill(const Timeline& tl, double t0, double t1, const char* what) {
     EXPECT_LT(glm::length(tl.Walked(t0, t1)), 0.05f) << what << " leaves the player standing";
 }
 
-TEST(DevicePlay, AGamepadPluggedInMidMatchWalksTurnsFiresPausesAndMayBeUnplugged) {
+TEST(DevicePlay, AGamepadPluggedInMidMatchWalksTurnsFiresPausesAndLetsGoWhenUnpluggedOrOutOfFocus) {
     auto r = PlayArena(R"([
         {"t": 0.3, "pad": "attach"},
         {"t": 0.4, "exec": "give MachineGun"},
@@ -95,16 +95,18 @@ TEST(DevicePlay, AGamepadPluggedInMidMatchWalksTurnsFiresPausesAndMayBeUnplugged
         {"t": 2.1, "padAxis": "lefty", "value": -1},
         {"t": 2.9, "padButton": "b", "down": true},
         {"t": 3.0, "padButton": "b", "down": false},
-        {"t": 3.8, "pad": "detach"},
-        {"t": 4.6, "pad": "attach"},
-        {"t": 4.8, "padAxis": "righttrigger", "value": 1},
-        {"t": 5.3, "padAxis": "righttrigger", "value": 0},
-        {"t": 5.9, "padButton": "a", "down": true},
-        {"t": 6.3, "padButton": "a", "down": false},
-        {"t": 6.6, "padButton": "start", "down": true},
-        {"t": 6.7, "padButton": "start", "down": false},
-        {"t": 7.2, "padButton": "start", "down": true},
-        {"t": 7.3, "padButton": "start", "down": false}
+        {"t": 3.8, "windowFocus": "lost"},
+        {"t": 4.4, "windowFocus": "gained"},
+        {"t": 5.0, "pad": "detach"},
+        {"t": 5.8, "pad": "attach"},
+        {"t": 6.0, "padAxis": "righttrigger", "value": 1},
+        {"t": 6.5, "padAxis": "righttrigger", "value": 0},
+        {"t": 7.1, "padButton": "a", "down": true},
+        {"t": 7.5, "padButton": "a", "down": false},
+        {"t": 7.8, "padButton": "start", "down": true},
+        {"t": 7.9, "padButton": "start", "down": false},
+        {"t": 8.4, "padButton": "start", "down": true},
+        {"t": 8.5, "padButton": "start", "down": false}
     ])",
                        sftest::FreshDir("pad") + "/data");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -119,13 +121,15 @@ TEST(DevicePlay, AGamepadPluggedInMidMatchWalksTurnsFiresPausesAndMayBeUnplugged
     EXPECT_LT(Turned(before, after), 100);
     ExpectWalks(tl, 3.2, 3.8, "the stick still held after turning round");
     EXPECT_NEAR(std::abs(Turned(after, Heading(tl.Walked(3.2, 3.8)))), 180, 15) << "B (Fire3) turns the player round";
-    ExpectStill(tl, 4.0, 4.8, "a pad unplugged with its stick held");
+    ExpectStill(tl, 3.9, 4.4, "a window out of focus");
+    ExpectWalks(tl, 4.5, 5.0, "the stick still held when the focus comes back");
+    ExpectStill(tl, 5.2, 6.0, "a pad unplugged with its stick held");
 
-    EXPECT_LT(tl.At(5.3).ammo, tl.At(4.8).ammo - 10) << "the right trigger fires";
-    EXPECT_EQ(tl.At(5.8).ammo, tl.At(5.5).ammo) << "and stops when let go";
-    EXPECT_LT(tl.At(6.3).ammo, tl.At(5.9).ammo - 10) << "A (Fire2) fires";
-    EXPECT_EQ(tl.At(7.1).timeScale, 0.f) << "Start pauses";
-    EXPECT_LT(tl.End(), 8.5) << "Start while paused quits";
+    EXPECT_LT(tl.At(6.5).ammo, tl.At(6.0).ammo - 10) << "the right trigger fires";
+    EXPECT_EQ(tl.At(7.0).ammo, tl.At(6.7).ammo) << "and stops when let go";
+    EXPECT_LT(tl.At(7.5).ammo, tl.At(7.1).ammo - 10) << "A (Fire2) fires";
+    EXPECT_EQ(tl.At(8.3).timeScale, 0.f) << "Start pauses";
+    EXPECT_LT(tl.End(), 9.7) << "Start while paused quits";
 }
 
 TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveTheProgram) {

@@ -78,6 +78,13 @@ bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error) {
         if (!ok) Log::Warningf("input script: {}", error);
         return true;
     });
+    InputScript::AddHandler("windowFocus", [](const json& e) {
+        if (!e["windowFocus"].is_string()) return false;
+        std::string what = e["windowFocus"].get<std::string>(), error;
+        if (what != "lost" && what != "gained") return false;
+        if (!WindowEvents::PushFocus(what == "gained", error)) Log::Warningf("input script: {}", error);
+        return true;
+    });
     return true;
 }();
 
@@ -102,6 +109,16 @@ bool WindowEvents::PushKey(const std::string& key, bool down, std::string& error
     e.key.keysym.sym = code;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
     e.key.keysym.mod = KMOD_NONE;
+    return Push(e, error);
+}
+
+bool WindowEvents::PushFocus(bool gained, std::string& error) {
+    SDL_Window* w = TargetWindow();
+    if (!w) return NoWindow(error);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     return Push(e, error);
 }
 

@@ -104,6 +104,15 @@ bool Window::PollEvents() {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                // Out of focus, SDL holds controller events back, so a stick let go meanwhile
+                // would never be seen: pads let go on leaving and are read afresh on return.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    for (auto& [id, pad] : _pads) {
+                        Input::QueueReleaseSource(PadSource(id));
+                        pad.triggerHeld[0] = pad.triggerHeld[1] = false;
+                    }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    for (auto& [id, pad] : _pads) PadResync(id);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -140,35 +149,10 @@ bool Window::PollEvents() {
             case SDL_CONTROLLERDEVICEADDED: PadAdded(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: PadRemoved(e.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                if (!_pads.count(e.cbutton.which)) break;  // already unplugged: nothing may press again
-                const char* part = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
-                if (part) FeedPadButton(e.cbutton.which, InputBindings::GamepadButton(part), e.type == SDL_CONTROLLERBUTTONDOWN);
+            case SDL_CONTROLLERBUTTONUP:
+                PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            }
-            case SDL_CONTROLLERAXISMOTION: {
-                auto pad = _pads.find(e.caxis.which);
-                if (pad == _pads.end()) break;
-                auto axis = SDL_GameControllerAxis(e.caxis.axis);
-                const char* name = SDL_GameControllerGetStringForAxis(axis);
-                if (!name) break;
-                std::string part = name;
-                float v = float(e.caxis.value) / 32767.f;
-                if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                    // Triggers act as buttons, with a little hysteresis.
-                    bool& held = pad->second.triggerHeld[axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
-                    if (!held && v > 0.5f) {
-                        held = true;
-                        FeedPadButton(e.caxis.which, InputBindings::GamepadButton(part), true);
-                    } else if (held && v < 0.3f) {
-                        held = false;
-                        FeedPadButton(e.caxis.which, InputBindings::GamepadButton(part), false);
-                    }
-                } else {
-                    FeedPadAxis(e.caxis.which, part, InputBindings::GamepadAxis(part), v);
-                }
-                break;
-            }
+            case SDL_CONTROLLERAXISMOTION: PadAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
             default: break;
         }
     }
@@ -197,6 +181,43 @@ void Window::PadAdded(int deviceIndex) {
     }
     _pads[id].controller = controller;
     Log::Infof("Gamepad connected: {}", SDL_GameControllerName(controller));
+    PadResync(id);  // a stick may be held already as it is plugged in
+}
+
+void Window::PadResync(int id) {
+    SDL_GameController* c = _pads.at(id).controller;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (SDL_GameControllerGetButton(c, SDL_GameControllerButton(b))) PadButton(id, b, true);
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) PadAxis(id, a, SDL_GameControllerGetAxis(c, SDL_GameControllerAxis(a)));
+}
+
+void Window::PadButton(int id, int button, bool down) {
+    if (!_pads.count(id)) return;  // already unplugged: nothing may press again
+    if (const char* part = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button)))
+        FeedPadButton(id, InputBindings::GamepadButton(part), down);
+}
+
+void Window::PadAxis(int id, int axisIndex, int value) {
+    auto pad = _pads.find(id);
+    if (pad == _pads.end()) return;
+    auto axis = SDL_GameControllerAxis(axisIndex);
+    const char* name = SDL_GameControllerGetStringForAxis(axis);
+    if (!name) return;
+    std::string part = name;
+    float v = float(value) / 32767.f;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // Triggers act as buttons, with a little hysteresis.
+        bool& held = pad->second.triggerHeld[axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
+        if (!held && v > 0.5f) {
+            held = true;
+            FeedPadButton(id, InputBindings::GamepadButton(part), true);
+        } else if (held && v < 0.3f) {
+            held = false;
+            FeedPadButton(id, InputBindings::GamepadButton(part), false);
+        }
+    } else {
+        FeedPadAxis(id, part, InputBindings::GamepadAxis(part), v);
+    }
 }
 
 void Window::PadRemoved(int instanceId) {

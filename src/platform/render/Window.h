@@ -3,7 +3,8 @@
 // keys by SDL's key names, the mouse and fingers in window points (the user interface's screen
 // units; on a high-DPI screen the drawable has more pixels than that), and game controllers as
 // the bindings say. Controllers may come and go at any time: one that is unplugged lets go of
-// everything it held. F11 and Alt+Enter toggle fullscreen; closing the window quits.
+// everything it held, and so do all while the window is out of focus (SDL holds their events back
+// then). F11 and Alt+Enter toggle fullscreen; closing the window quits.
 
 #include <glm/glm.hpp>
 
@@ -57,6 +58,11 @@ private:
     void UpdateSize();
     void PadAdded(int deviceIndex);
     void PadRemoved(int instanceId);
+    /// Feeds what the pad holds now (after it arrives, or the window has the focus again).
+    void PadResync(int instanceId);
+    void PadButton(int instanceId, int button, bool down);
+    /// value: SDL's -32768..32767
+    void PadAxis(int instanceId, int axis, int value);
     struct Pad {
         _SDL_GameController* controller = nullptr;
         bool triggerHeld[2] = {false, false};  // left, right
