@@ -173,11 +173,12 @@ void GuiSystem::BeforeUpdate() {
             case TouchPhase::Canceled: Up(t.fingerId, t.position, false); break;
         }
     }
-    if (Input::PointerFromTouch()) return;  // that finger was routed above
-    glm::vec2 mouse = Input::MousePosition();
-    if (Input::GetMouseButtonDown(0)) Down(PointerEvent::Mouse, mouse);
-    else if (Input::GetMouseButton(0) && Input::MouseDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse);
-    if (Input::GetMouseButtonUp(0)) Up(PointerEvent::Mouse, mouse, true);
+    // The mouse as a device of its own, not the pointer a finger may be driving (that finger
+    // was routed above), so a click is not lost while a finger holds the screen.
+    const Input::MouseDevice& mouse = Input::Mouse();
+    if (mouse.down) Down(PointerEvent::Mouse, mouse.position);
+    else if (mouse.held && Input::MouseDeviceDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse.position);
+    if (mouse.up) Up(PointerEvent::Mouse, mouse.position, true);
 }
 
 void GuiSystem::Down(int id, glm::vec2 pos) {

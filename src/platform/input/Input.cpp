@@ -72,6 +72,9 @@ struct State {
     std::map<std::string, AxisProvider> axisProviders;
 
     glm::vec2 mousePos{0.f}, mouseFrameStart{0.f};
+    // The mouse itself, apart from the finger that may drive the pointer.
+    Input::MouseDevice mouse;
+    glm::vec2 mouseDeviceFrameStart{0.f};
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     int primaryTouch = -1;  // the finger driving the pointer, -1 for none
     bool mouseFromTouch = false;
@@ -197,6 +200,8 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && (g.mouseHeld[b] ||
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && g.mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && g.mouseUp[b]; }
 bool Input::PointerFromTouch() { return g.mouseFromTouch; }
+const Input::MouseDevice& Input::Mouse() { return g.mouse; }
+glm::vec2 Input::MouseDeviceDelta() { return g.mouse.position - g.mouseDeviceFrameStart; }
 
 int Input::TouchCount() { return int(g.touches.size()); }
 const std::vector<Touch>& Input::Touches() { return g.touches; }
@@ -302,6 +307,8 @@ void Input::BeginFrame() {
     g.buttons.NewFrame();
     for (int b = 0; b < 3; ++b) g.mouseDown[b] = g.mouseUp[b] = false;
     g.mouseFrameStart = g.mousePos;
+    g.mouse.down = g.mouse.up = false;
+    g.mouseDeviceFrameStart = g.mouse.position;
     std::erase_if(g.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : g.touches) {
         t.phase = TouchPhase::Stationary;
@@ -318,8 +325,15 @@ void Input::BeginFrame() {
     for (auto& e : events) {
         switch (e.kind) {
             case QueuedEvent::Key: ApplyKey(e.name, e.down, e.source); break;
-            case QueuedEvent::Move: g.mousePos = e.pos; break;
-            case QueuedEvent::MouseButton: e.down ? PressMouse(e.id) : ReleaseMouse(e.id); break;
+            case QueuedEvent::Move: g.mousePos = g.mouse.position = e.pos; break;
+            case QueuedEvent::MouseButton:
+                e.down ? PressMouse(e.id) : ReleaseMouse(e.id);
+                if (e.id == 0) {
+                    if (e.down && !g.mouse.held) g.mouse.down = true;
+                    if (!e.down && g.mouse.held) g.mouse.up = true;
+                    g.mouse.held = e.down;
+                }
+                break;
             case QueuedEvent::TouchEvent:
                 if (waiting.count(e.id) || !ApplyTouch(e)) {
                     waiting.insert(e.id);

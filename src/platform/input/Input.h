@@ -65,6 +65,16 @@ public:
     /// The pointer's button 0 is driven by a finger, not a mouse.
     static bool PointerFromTouch();
 
+    /// The mouse itself and its left button, whatever fingers do: with a finger holding the
+    /// screen (and driving the pointer), a mouse click is still a click of its own.
+    struct MouseDevice {
+        glm::vec2 position{0.f};  ///< screen pixels
+        bool held = false, down = false, up = false;
+    };
+    static const MouseDevice& Mouse();
+    /// How far the mouse itself moved this frame.
+    static glm::vec2 MouseDeviceDelta();
+
     // Touches
     static int TouchCount();
     static const Touch& GetTouch(int index);
