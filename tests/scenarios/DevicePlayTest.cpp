@@ -152,17 +152,21 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
         {"t": 3.2, "windowMouse": "up", "at": [384, 166]},
         {"t": 3.3, "windowKey": "S", "down": true}, {"t": 3.9, "windowKey": "S", "down": false},
         {"t": 4.0, "windowKey": "Left", "down": true}, {"t": 4.5, "windowKey": "Left", "down": false},
-        {"t": 4.6, "windowKey": "Down", "down": true}, {"t": 5.2, "windowKey": "Down", "down": false},
-        {"t": 5.3, "windowMouse": "down", "on": "SurvivalHUD/UIGame/ButtonShoot"},
-        {"t": 5.8, "windowMouse": "up", "on": "SurvivalHUD/UIGame/ButtonShoot"},)" +
-                           click(6.1, "SurvivalHUD/UIGame/PauseButton") + click(6.3, pause + "Resume") +
-                           R"({"t": 6.6, "windowKey": "Escape", "down": true}, {"t": 6.65, "windowKey": "Escape", "down": false},)" +
-                           click(6.8, pause + "Options") + click(7.0, options + "VolumeDown") +
-                           click(7.2, options + "Fullscreen") + click(7.4, options + "Vsync") +
-                           click(7.6, options + "ShowFps") + click(7.8, options + "Back") + click(8.0, pause + "Restart") +
+        {"t": 4.6, "windowKey": "Down", "down": true}, {"t": 5.2, "windowKey": "Down", "down": false},)" +
+                           click(5.3, "SurvivalHUD/UIGame/ButtonTurn") + R"(
+        {"t": 5.45, "windowKey": "W", "down": true}, {"t": 5.95, "windowKey": "W", "down": false},
+        {"t": 6.0, "windowKey": "R", "down": true}, {"t": 6.05, "windowKey": "R", "down": false},
+        {"t": 6.2, "windowKey": "W", "down": true}, {"t": 6.7, "windowKey": "W", "down": false},
+        {"t": 6.9, "windowMouse": "down", "on": "SurvivalHUD/UIGame/ButtonShoot"},
+        {"t": 7.4, "windowMouse": "up", "on": "SurvivalHUD/UIGame/ButtonShoot"},)" +
+                           click(7.7, "SurvivalHUD/UIGame/PauseButton") + click(7.9, pause + "Resume") +
+                           R"({"t": 8.2, "windowKey": "Escape", "down": true}, {"t": 8.25, "windowKey": "Escape", "down": false},)" +
+                           click(8.4, pause + "Options") + click(8.6, options + "VolumeDown") +
+                           click(8.8, options + "Fullscreen") + click(9.0, options + "Vsync") +
+                           click(9.2, options + "ShowFps") + click(9.4, options + "Back") + click(9.6, pause + "Restart") +
                            R"(
-        {"t": 8.8, "windowKey": "Escape", "down": true}, {"t": 8.85, "windowKey": "Escape", "down": false},
-        {"t": 9.1, "windowKey": "Escape", "down": true}, {"t": 9.15, "windowKey": "Escape", "down": false}
+        {"t": 10.4, "windowKey": "Escape", "down": true}, {"t": 10.45, "windowKey": "Escape", "down": false},
+        {"t": 10.7, "windowKey": "Escape", "down": true}, {"t": 10.75, "windowKey": "Escape", "down": false}
     ])",
                        data, 15);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -176,18 +180,24 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
     double back = Heading(tl.Walked(3.4, 3.9)) + 180;
     EXPECT_NEAR(Turned(up, back), 30, 8) << "a drag over a tenth of the width on the turn strip turns 30 degrees";
     ExpectWalks(tl, 4.7, 5.2, "the down arrow");
-    EXPECT_NEAR(Turned(back, Heading(tl.Walked(4.7, 5.2)) + 180), -60, 20) << "the left arrow turns left";
+    double down = Heading(tl.Walked(4.7, 5.2)) + 180;
+    EXPECT_NEAR(Turned(back, down), -60, 20) << "the left arrow turns left";
+    ExpectWalks(tl, 5.55, 5.95, "W after the turn button");
+    double turned = Heading(tl.Walked(5.55, 5.95));
+    EXPECT_NEAR(std::abs(Turned(down, turned)), 180, 15) << "a click on the turn button turns the player round";
+    ExpectWalks(tl, 6.3, 6.7, "W after R");
+    EXPECT_NEAR(std::abs(Turned(turned, Heading(tl.Walked(6.3, 6.7)))), 180, 15) << "R (Fire3) turns the player round";
 
-    EXPECT_LT(tl.At(5.8).ammo, tl.At(5.3).ammo - 10) << "the mouse held on the fire button fires";
-    EXPECT_EQ(tl.At(6.1).ammo, tl.At(5.9).ammo) << "and stops when released";
-    EXPECT_EQ(tl.At(6.25).timeScale, 0.f) << "the pause button pauses";
-    EXPECT_EQ(tl.At(6.5).timeScale, 1.f) << "Resume resumes";
-    EXPECT_EQ(tl.At(6.75).timeScale, 0.f) << "Escape pauses";
+    EXPECT_LT(tl.At(7.4).ammo, tl.At(6.9).ammo - 10) << "the mouse held on the fire button fires";
+    EXPECT_EQ(tl.At(7.7).ammo, tl.At(7.5).ammo) << "and stops when released";
+    EXPECT_EQ(tl.At(7.85).timeScale, 0.f) << "the pause button pauses";
+    EXPECT_EQ(tl.At(8.1).timeScale, 1.f) << "Resume resumes";
+    EXPECT_EQ(tl.At(8.35).timeScale, 0.f) << "Escape pauses";
     auto scenes = sftest::OfType(r.trace, "scene");
     ASSERT_EQ(scenes.size(), 2u) << "Restart reloads the arena";
-    EXPECT_GT(scenes[1]["t"].get<double>(), 8.0);
-    EXPECT_EQ(tl.At(8.7).timeScale, 1.f) << "and plays on";
-    EXPECT_LT(tl.End(), 9.8) << "Escape while paused quits";
+    EXPECT_GT(scenes[1]["t"].get<double>(), 9.6);
+    EXPECT_EQ(tl.At(10.3).timeScale, 1.f) << "and plays on";
+    EXPECT_LT(tl.End(), 11.4) << "Escape while paused quits";
 
     struct Option {
         const char* key;
