@@ -83,6 +83,8 @@ void FeedPadAxis(int pad, const std::string& part, const std::string& target, fl
     if (target[0] == '-') Input::QueueAxis(target.substr(1), -a, source);
     else Input::QueueAxis(target, a, source);
 }
+// SDL gives no name for some devices.
+const char* NameOf(const char* name) { return name ? name : "unnamed device"; }
 int MouseButton(Uint8 sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : 2; }
 }  // namespace
 
@@ -167,7 +169,7 @@ glm::vec2 Window::FingerToScreen(glm::vec2 fraction, int pointsW, int pointsH) {
 
 void Window::PadAdded(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) {
-        Log::Infof("Gamepad: \"{}\" has no controller mapping and is ignored", SDL_JoystickNameForIndex(deviceIndex));
+        Log::Infof("Gamepad: \"{}\" has no controller mapping and is ignored", NameOf(SDL_JoystickNameForIndex(deviceIndex)));
         return;
     }
     // SDL announces pads present at start-up as added too; a second open of the same one
@@ -180,7 +182,7 @@ void Window::PadAdded(int deviceIndex) {
         return;
     }
     _pads[id].controller = controller;
-    Log::Infof("Gamepad connected: {}", SDL_GameControllerName(controller));
+    Log::Infof("Gamepad connected: {}", NameOf(SDL_GameControllerName(controller)));
     PadResync(id);  // a stick may be held already as it is plugged in
 }
 
@@ -226,7 +228,7 @@ void Window::PadRemoved(int instanceId) {
     // Whatever it held (a stick pushed, the trigger down) is let go, or the player would walk
     // and fire on with nobody at the controls.
     Input::QueueReleaseSource(PadSource(instanceId));
-    Log::Infof("Gamepad disconnected: {}", SDL_GameControllerName(it->second.controller));
+    Log::Infof("Gamepad disconnected: {}", NameOf(SDL_GameControllerName(it->second.controller)));
     SDL_GameControllerClose(it->second.controller);
     _pads.erase(it);
 }
