@@ -228,6 +228,27 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
     for (auto& o : stored) EXPECT_NEAR(read(o), o.afterSecondRun, 1e-4) << o.key;
 }
 
+// Touch through SDL's finger events: one finger on the stick, another on the fire button.
+TEST(DevicePlay, TwoFingersHoldTheStickAndTheFireButtonAtOnce) {
+    // The stick's centre in this 640 x 360 window is (73, 287) points; 40 points up is beyond
+    // its range, a full push forward.
+    auto r = PlayArena(R"([
+        {"t": 0.3, "exec": "give MachineGun"},
+        {"t": 0.5, "windowFinger": "down", "finger": 1, "at": [73, 287]},
+        {"t": 0.55, "windowFinger": "move", "finger": 1, "at": [73, 247]},
+        {"t": 0.7, "windowFinger": "down", "finger": 2, "on": "SurvivalHUD/UIGame/ButtonShoot"},
+        {"t": 1.7, "windowFinger": "up", "finger": 1, "at": [73, 247]},
+        {"t": 1.8, "windowFinger": "up", "finger": 2, "on": "SurvivalHUD/UIGame/ButtonShoot"}
+    ])",
+                       sftest::FreshDir("fingers") + "/data", 2.6);
+    ASSERT_EQ(r.status, 0) << r.output;
+    Timeline tl(r.trace);
+    ExpectWalks(tl, 0.8, 1.6, "a finger pushing the stick up while another fires");
+    EXPECT_LT(tl.At(1.6).ammo, tl.At(0.8).ammo - 20) << "a finger on the fire button while another walks";
+    ExpectStill(tl, 1.9, 2.5, "both fingers lifted");
+    EXPECT_EQ(tl.At(2.5).ammo, tl.At(1.9).ammo);
+}
+
 TEST(DevicePlay, TheSoundDeviceGetsAnAudibleUnclippedMix) {
     std::string dir = sftest::FreshDir("sound");
     std::string raw = dir + "/mix.raw";

@@ -78,6 +78,17 @@ bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error) {
         if (!ok) Log::Warningf("input script: {}", error);
         return true;
     });
+    InputScript::AddHandler("windowFinger", [](const json& e) {
+        if (!e["windowFinger"].is_string() || !e.contains("finger") || !e["finger"].is_number_integer()) return false;
+        std::string what = e["windowFinger"].get<std::string>();
+        if (what != "down" && what != "up" && what != "move") return false;
+        glm::vec2 at;
+        std::string error;
+        int phase = what == "down" ? 0 : what == "move" ? 1 : 2;
+        if (!ReadMouseTarget(e, at, error) || !WindowEvents::PushFinger(e["finger"].get<int>(), phase, at, error))
+            Log::Warningf("input script: {}", error);
+        return true;
+    });
     InputScript::AddHandler("windowFocus", [](const json& e) {
         if (!e["windowFocus"].is_string()) return false;
         std::string what = e["windowFocus"].get<std::string>(), error;
@@ -109,6 +120,27 @@ bool WindowEvents::PushKey(const std::string& key, bool down, std::string& error
     e.key.keysym.sym = code;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
     e.key.keysym.mod = KMOD_NONE;
+    return Push(e, error);
+}
+
+bool WindowEvents::PushFinger(int finger, int phase, glm::vec2 at, std::string& error) {
+    SDL_Window* w = TargetWindow();
+    if (!w) return NoWindow(error);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    if (width <= 0 || height <= 0) {
+        error = "the window has no size";
+        return false;
+    }
+    SDL_Event e{};
+    e.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.windowID = SDL_GetWindowID(w);
+    // SDL reports fingers as fractions of the window.
+    e.tfinger.x = at.x / float(width);
+    e.tfinger.y = at.y / float(height);
+    e.tfinger.pressure = phase == 2 ? 0.f : 1.f;
     return Push(e, error);
 }
 

@@ -109,6 +109,8 @@ TEST_F(InputScriptEntries, DeviceEntriesWithoutAWindowSayWhyAndPressNothing) {
         {R"({"t": 0, "padButton": "start"})", "no game controller support"},
         {R"({"t": 0, "windowKey": "W"})", "no window"},
         {R"({"t": 0, "windowMouse": "down", "at": [10, 10]})", "no window"},
+        {R"({"t": 0, "windowFinger": "down", "finger": 1, "at": [10, 10]})", "no window"},
+        {R"({"t": 0, "windowFocus": "lost"})", "no window"},
         {R"({"t": 0, "windowMouse": "down", "on": "Nowhere/Button"})", "no active UI element \"Nowhere/Button\""},
         {R"({"t": 0, "windowMouse": "down", "at": [1, 2], "on": "Nowhere"})", "\"at\": [x, y] or \"on\""},
         {R"({"t": 0, "padAxis": "leftx"})", "malformed \"padAxis\""},
