@@ -203,7 +203,7 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
         const char* key;
         float afterFirstRun, afterSecondRun;
     } stored[] = {{"OPTIONS_MASTER_VOLUME", 0.9f, 0.8f},
-                  {"OPTIONS_FULLSCREEN", 1, 0},
+                  {"OPTIONS_FULLSCREEN", 1, 1},  // clicked off, then F11 turns it on again
                   {"OPTIONS_VSYNC", 0, 1},
                   {"OPTIONS_SHOW_FPS", 1, 0}};
     auto read = [&](const Option& o) {
@@ -212,15 +212,16 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
     };
     for (auto& o : stored) EXPECT_NEAR(read(o), o.afterFirstRun, 1e-4) << o.key;
 
-    // The program again, on the same data: it starts fullscreen, and each click changes the
-    // stored value it starts from.
+    // The program again, on the same data: it starts fullscreen, each click changes the stored
+    // value it starts from, and F11 changes the stored fullscreen as the toggle does.
     const std::string shot = sftest::FreshDir("kbm-shot") + "/start.png";
     auto again = PlayArena("[" + std::string(R"({"t": 0.5, "exec": "screenshot )") + shot + R"("},
         {"t": 0.7, "windowKey": "Escape", "down": true}, {"t": 0.75, "windowKey": "Escape", "down": false},)" +
                                click(0.9, pause + "Options") + click(1.1, options + "VolumeDown") +
                                click(1.3, options + "Fullscreen") + click(1.5, options + "Vsync") +
                                click(1.7, options + "ShowFps") + R"(
-        {"t": 2.0, "windowKey": "Escape", "down": true}, {"t": 2.05, "windowKey": "Escape", "down": false}
+        {"t": 1.9, "windowKey": "F11", "down": true}, {"t": 1.95, "windowKey": "F11", "down": false},
+        {"t": 2.1, "windowKey": "Escape", "down": true}, {"t": 2.15, "windowKey": "Escape", "down": false}
     ])",
                            data, 8);
     ASSERT_EQ(again.status, 0) << again.output;
