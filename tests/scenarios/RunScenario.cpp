@@ -42,19 +42,28 @@ std::string FreshDir(const std::string& tag) {
 }
 
 namespace {
-RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed = false);
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed = false,
+              const Env& env = {});
 }
 
 RunResult RunStickfront(std::vector<std::string> args, bool withTrace) { return Run({}, std::move(args), withTrace); }
 
-RunResult RunStickfrontWindowed(std::vector<std::string> args) {
+namespace {
+std::vector<std::string> DisplayPrefix() {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) return Run({}, std::move(args), false, true);
-    return Run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}, std::move(args), false, true);
+    if (display && *display) return {};
+    return {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+}
+}  // namespace
+
+RunResult RunStickfrontWindowed(std::vector<std::string> args) { return Run(DisplayPrefix(), std::move(args), false, true); }
+
+RunResult RunStickfrontWindowedTraced(std::vector<std::string> args, const Env& env) {
+    return Run(DisplayPrefix(), std::move(args), true, true, env);
 }
 
 namespace {
-RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed) {
+RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bool withTrace, bool windowed, const Env& env) {
     RunResult r;
     bool hasDataDir = false;
     for (auto& a : args) hasDataDir = hasDataDir || a == "--data-dir";
@@ -75,6 +84,7 @@ RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bo
         // X, GL and D-Bus libraries keep allocations past exit; leak checks (sanitizer builds)
         // stay on for headless runs, where every allocation is ours.
         if (windowed) ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+        for (auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         FILE* out = std::fopen(outPath.c_str(), "w");
         ::dup2(::fileno(out), 1);
         ::dup2(::fileno(out), 2);

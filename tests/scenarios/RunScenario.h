@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sftest {
@@ -20,6 +21,10 @@ struct RunResult {
 RunResult RunStickfront(std::vector<std::string> args, bool withTrace = true);
 /// The same in a window: under the display there is, or a private Xvfb server when there is none.
 RunResult RunStickfrontWindowed(std::vector<std::string> args);
+/// Environment variables for a run (name, value).
+using Env = std::vector<std::pair<std::string, std::string>>;
+/// A windowed run with a trace, and with extra environment variables (SDL_AUDIODRIVER...).
+RunResult RunStickfrontWindowedTraced(std::vector<std::string> args, const Env& env = {});
 
 /// An RGBA image read from a PNG file (empty when unreadable).
 struct Image {

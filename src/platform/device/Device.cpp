@@ -1,5 +1,6 @@
 #include "platform/device/Device.h"
 
+#include "platform/console/Console.h"
 #include "platform/log/Log.h"
 
 #include <ctime>
@@ -15,6 +16,17 @@ int g_displayVersion = 0;
 float g_fps = 0.f;
 std::string g_dataPath;
 std::string g_screenshot;
+
+// Pictures of a windowed run at chosen moments (scripts, the in-game console).
+[[maybe_unused]] const bool g_registered = [] {
+    Console::Register("screenshot <file.png>", "saves the next rendered frame as a PNG (windowed runs)",
+                      [](const std::vector<std::string>& a) {
+                          if (a.size() != 1 || a[0].empty()) return ConsoleResult::Fail("Usage: screenshot <file.png>");
+                          Device::RequestScreenshot(a[0]);
+                          return ConsoleResult::Ok("screenshot " + a[0] + " after this frame");
+                      });
+    return true;
+}();
 }  // namespace
 
 void Device::SetFullscreen(bool on) {

@@ -185,15 +185,17 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 });
                 renderer->SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
                 guiDrawer = std::make_unique<GuiDrawer>(*imgui);
-                imgui->AddDrawer([](int w, int) {
+                imgui->AddDrawer([](int, int) {
                     if (!UserOptions::ShowFps()) return;
+                    // ImGui lays out in window points; the drawable's pixels differ on high DPI.
+                    float w = ImGui::GetIO().DisplaySize.x;
                     char text[32];
                     std::snprintf(text, sizeof text, "%.0f fps", Device::FramesPerSecond());
                     ImDrawList* dl = ImGui::GetForegroundDrawList();
                     ImFont* font = ImGuiLayer::Font(18);
                     ImVec2 size = font->CalcTextSizeA(18, 1e9f, 0, text);
-                    dl->AddText(font, 18, {float(w) - size.x - 11, 9}, IM_COL32(0, 0, 0, 160), text);
-                    dl->AddText(font, 18, {float(w) - size.x - 12, 8}, IM_COL32(255, 255, 255, 230), text);
+                    dl->AddText(font, 18, {w - size.x - 11, 9}, IM_COL32(0, 0, 0, 160), text);
+                    dl->AddText(font, 18, {w - size.x - 12, 8}, IM_COL32(255, 255, 255, 230), text);
                 });
                 if (cfg.dev) {
                     devTools = std::make_unique<DevTools>(*imgui);

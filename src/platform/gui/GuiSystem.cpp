@@ -9,6 +9,7 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/WindowEvents.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -93,6 +94,17 @@ template <class F> void ForLive(const std::vector<Ref<Component>>& list, F&& cal
             if (auto* r = dynamic_cast<PointerReceiver*>(c)) call(*r);
 }
 
+// The centre of an active element on a screen canvas, in screen units.
+bool ElementCentre(const std::string& element, glm::vec2& centre, std::string& error) {
+    GameObject* go = GameObject::Find(element);
+    Rect rect;
+    if (!go) error = fmt::format("no active UI element \"{}\"", element);
+    else if (!RectTransform::ScreenRectOf(*go, rect)) error = fmt::format("\"{}\" is not on a screen canvas", element);
+    if (!error.empty()) return false;
+    centre = rect.Center();
+    return true;
+}
+
 bool PressCommand(const std::string& element, bool press, std::string& error) {
     GuiSystem* gui = GuiSystem::Get();
     if (!gui) {
@@ -122,6 +134,8 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
                               return ConsoleResult::Ok(fmt::format("{} {}", press ? "pressed" : "released", a[0]));
                           });
     }
+    // Scripted mouse clicks in a window aim at elements the same way.
+    WindowEvents::SetElementLocator(ElementCentre);
     return true;
 }();
 
@@ -159,11 +173,12 @@ void GuiSystem::BeforeUpdate() {
             case TouchPhase::Canceled: Up(t.fingerId, t.position, false); break;
         }
     }
-    if (Input::PointerFromTouch()) return;  // that finger was routed above
-    glm::vec2 mouse = Input::MousePosition();
-    if (Input::GetMouseButtonDown(0)) Down(PointerEvent::Mouse, mouse);
-    else if (Input::GetMouseButton(0) && Input::MouseDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse);
-    if (Input::GetMouseButtonUp(0)) Up(PointerEvent::Mouse, mouse, true);
+    // The mouse as a device of its own, not the pointer a finger may be driving (that finger
+    // was routed above), so a click is not lost while a finger holds the screen.
+    const Input::MouseDevice& mouse = Input::Mouse();
+    if (mouse.down) Down(PointerEvent::Mouse, mouse.position);
+    else if (mouse.held && Input::MouseDeviceDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse.position);
+    if (mouse.up) Up(PointerEvent::Mouse, mouse.position, true);
 }
 
 void GuiSystem::Down(int id, glm::vec2 pos) {
@@ -222,12 +237,9 @@ bool GuiSystem::Press(const std::string& element, std::string& error) {
         error = fmt::format("\"{}\" is already pressed (release it first)", element);
         return false;
     }
-    GameObject* go = GameObject::Find(element);
-    Rect rect;
-    if (!go) error = fmt::format("no active UI element \"{}\"", element);
-    else if (!RectTransform::ScreenRectOf(*go, rect)) error = fmt::format("\"{}\" is not on a screen canvas", element);
-    if (!error.empty()) return false;
-    Pressed p{_nextFinger++, rect.Center()};
+    glm::vec2 centre;
+    if (!ElementCentre(element, centre, error)) return false;
+    Pressed p{_nextFinger++, centre};
     Input::QueueTouch(p.finger, p.position, TouchPhase::Began);
     _pressed[element] = p;
     return true;

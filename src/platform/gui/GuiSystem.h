@@ -5,7 +5,8 @@
 // PointerReceiver); the pointer keeps that element until it lets go, so several fingers can hold
 // several controls at once (the stick, the fire button and the turn strip). A button clicks
 // when the pointer comes up over the element it went down on. A finger that drives the mouse
-// pointer is routed once, as the finger.
+// pointer is routed once, as the finger; the mouse is routed as the device it is, so a mouse
+// click still counts while a finger holds the screen.
 //
 // It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
 // goes down at the element's centre in the next input step and stays until released, so what

@@ -35,12 +35,20 @@ struct Switches {
         }
     }
     bool Held(const std::string& name) const { return holders.count(name) || down.count(name); }
+    /// The names a source holds (copied: releasing changes the map).
+    std::vector<std::string> HeldBy(const std::string& source) const {
+        std::vector<std::string> out;
+        for (auto& [name, h] : holders)
+            if (h.count(source)) out.push_back(name);
+        return out;
+    }
 };
 
 struct QueuedEvent {
-    enum Kind { Key, Move, MouseButton, TouchEvent, Button, Axis } kind;
+    enum Kind { Key, Move, MouseButton, TouchEvent, Button, Axis, ReleaseSource } kind;
     std::string name;
     bool down = false;
+    std::string source = "";
     glm::vec2 pos{0.f};
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -60,10 +68,13 @@ struct State {
     Switches keys, buttons;
     std::map<std::string, std::vector<std::string>> buttonKeys;
     std::map<std::string, AxisKeys> axisKeys;
-    std::map<std::string, float> axisDirect;
+    std::map<std::string, std::map<std::string, float>> axisDirect;  // axis -> source -> value
     std::map<std::string, AxisProvider> axisProviders;
 
     glm::vec2 mousePos{0.f}, mouseFrameStart{0.f};
+    // The mouse itself, apart from the finger that may drive the pointer.
+    Input::MouseDevice mouse;
+    glm::vec2 mouseDeviceFrameStart{0.f};
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     int primaryTouch = -1;  // the finger driving the pointer, -1 for none
     bool mouseFromTouch = false;
@@ -109,14 +120,24 @@ void ReleaseMouse(int b) {
     g.mouseHeld[b] = false;
 }
 
-void ApplyKey(const std::string& key, bool down) {
-    if (down) g.keys.Press(key, "");
-    else g.keys.Release(key, "");
+void ApplyKey(const std::string& key, bool down, const std::string& source) {
+    if (down) g.keys.Press(key, source);
+    else g.keys.Release(key, source);
+    // A button follows the key as long as any source holds that key.
     for (auto& [button, keys] : g.buttonKeys) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
-        if (down) g.buttons.Press(button, "key:" + key);
-        else g.buttons.Release(button, "key:" + key);
+        if (down) g.buttons.Press(button, "key:" + key + "@" + source);
+        else g.buttons.Release(button, "key:" + key + "@" + source);
     }
+}
+
+// A device that went away lets go of everything it held, so nothing stays pressed or deflected.
+void ApplyReleaseSource(const std::string& source) {
+    for (auto& key : g.keys.HeldBy(source)) ApplyKey(key, false, source);
+    for (auto& button : g.buttons.HeldBy(source)) g.buttons.Release(button, source);
+    const std::string parts = source + "/";
+    for (auto& [axis, values] : g.axisDirect)
+        std::erase_if(values, [&](const auto& v) { return v.first == source || v.first.rfind(parts, 0) == 0; });
 }
 
 // Returns false when the event has to wait for the next frame.
@@ -179,6 +200,8 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && (g.mouseHeld[b] ||
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && g.mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && g.mouseUp[b]; }
 bool Input::PointerFromTouch() { return g.mouseFromTouch; }
+const Input::MouseDevice& Input::Mouse() { return g.mouse; }
+glm::vec2 Input::MouseDeviceDelta() { return g.mouse.position - g.mouseDeviceFrameStart; }
 
 int Input::TouchCount() { return int(g.touches.size()); }
 const std::vector<Touch>& Input::Touches() { return g.touches; }
@@ -197,7 +220,8 @@ bool Input::GetButtonUp(const std::string& name) { return g.buttons.up.count(nam
 
 float Input::GetAxisRaw(const std::string& name) {
     float v = 0.f;
-    if (auto it = g.axisDirect.find(name); it != g.axisDirect.end()) v += it->second;
+    if (auto it = g.axisDirect.find(name); it != g.axisDirect.end())
+        for (auto& [source, value] : it->second) v += value;
     if (auto it = g.axisKeys.find(name); it != g.axisKeys.end()) {
         auto anyHeld = [](const std::vector<std::string>& keys) {
             return std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return GetKey(k); });
@@ -235,8 +259,10 @@ void Input::SetScreenSize(int width, int height) {
     g.screenH = std::max(1, height);
 }
 
-void Input::QueueKey(const std::string& key, bool down) {
-    g.queue.push_back({QueuedEvent::Key, key, down});
+void Input::QueueKey(const std::string& key, bool down, const std::string& source) {
+    QueuedEvent e{QueuedEvent::Key, key, down};
+    e.source = source;
+    g.queue.push_back(e);
 }
 void Input::QueuePointerMove(glm::vec2 position) {
     if (!Finite(position)) return Log::Warning("input: a pointer position that is not a number was dropped");
@@ -259,10 +285,20 @@ void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     e.phase = phase;
     g.queue.push_back(e);
 }
-void Input::QueueButton(const std::string& name, bool down) { g.queue.push_back({QueuedEvent::Button, name, down}); }
-void Input::QueueAxis(const std::string& name, float value) {
+void Input::QueueButton(const std::string& name, bool down, const std::string& source) {
+    QueuedEvent e{QueuedEvent::Button, name, down};
+    e.source = source;
+    g.queue.push_back(e);
+}
+void Input::QueueAxis(const std::string& name, float value, const std::string& source) {
     QueuedEvent e{QueuedEvent::Axis, name};
     e.value = std::isfinite(value) ? std::clamp(value, -1.f, 1.f) : 0.f;
+    e.source = source;
+    g.queue.push_back(e);
+}
+void Input::QueueReleaseSource(const std::string& source) {
+    QueuedEvent e{QueuedEvent::ReleaseSource, {}};
+    e.source = source;
     g.queue.push_back(e);
 }
 
@@ -271,6 +307,8 @@ void Input::BeginFrame() {
     g.buttons.NewFrame();
     for (int b = 0; b < 3; ++b) g.mouseDown[b] = g.mouseUp[b] = false;
     g.mouseFrameStart = g.mousePos;
+    g.mouse.down = g.mouse.up = false;
+    g.mouseDeviceFrameStart = g.mouse.position;
     std::erase_if(g.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : g.touches) {
         t.phase = TouchPhase::Stationary;
@@ -286,9 +324,16 @@ void Input::BeginFrame() {
     bool dropped = false;
     for (auto& e : events) {
         switch (e.kind) {
-            case QueuedEvent::Key: ApplyKey(e.name, e.down); break;
-            case QueuedEvent::Move: g.mousePos = e.pos; break;
-            case QueuedEvent::MouseButton: e.down ? PressMouse(e.id) : ReleaseMouse(e.id); break;
+            case QueuedEvent::Key: ApplyKey(e.name, e.down, e.source); break;
+            case QueuedEvent::Move: g.mousePos = g.mouse.position = e.pos; break;
+            case QueuedEvent::MouseButton:
+                e.down ? PressMouse(e.id) : ReleaseMouse(e.id);
+                if (e.id == 0) {
+                    if (e.down && !g.mouse.held) g.mouse.down = true;
+                    if (!e.down && g.mouse.held) g.mouse.up = true;
+                    g.mouse.held = e.down;
+                }
+                break;
             case QueuedEvent::TouchEvent:
                 if (waiting.count(e.id) || !ApplyTouch(e)) {
                     waiting.insert(e.id);
@@ -297,10 +342,11 @@ void Input::BeginFrame() {
                 }
                 break;
             case QueuedEvent::Button:
-                if (e.down) g.buttons.Press(e.name, "direct");
-                else g.buttons.Release(e.name, "direct");
+                if (e.down) g.buttons.Press(e.name, e.source);
+                else g.buttons.Release(e.name, e.source);
                 break;
-            case QueuedEvent::Axis: g.axisDirect[e.name] = e.value; break;
+            case QueuedEvent::Axis: g.axisDirect[e.name][e.source] = e.value; break;
+            case QueuedEvent::ReleaseSource: ApplyReleaseSource(e.source); break;
         }
     }
     if (dropped) Log::Warning("input: a finger taps faster than the frame rate can show; some of its taps were dropped");

@@ -17,7 +17,12 @@
 //  - Named buttons ("Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel", or any name): held
 //    while a bound key or a direct button event holds them.
 //  - Named axes (-1..1): key pairs (Horizontal: A/D and Left/Right, Vertical: S/W and Down/Up)
-//    plus a direct value (script, gamepad) that stays until changed; no smoothing. An on-screen
+//    plus direct values (script, gamepad sticks) that stay until changed; no smoothing. Each
+//    source keeps its own direct value and they add up, so two sticks feeding one axis do not
+//    overwrite each other.
+//  - Sources: keys, buttons and axis values may name the device they come from ("pad:3", or a
+//    part of it, "pad:3/leftx"); a device that goes away releases all it and its parts held
+//    (QueueReleaseSource). An on-screen
 //    control may take an axis over (SetAxisProvider): GetAxis then reads the control,
 //    GetAxisRaw still reads keys and direct values.
 
@@ -60,6 +65,16 @@ public:
     /// The pointer's button 0 is driven by a finger, not a mouse.
     static bool PointerFromTouch();
 
+    /// The mouse itself and its left button, whatever fingers do: with a finger holding the
+    /// screen (and driving the pointer), a mouse click is still a click of its own.
+    struct MouseDevice {
+        glm::vec2 position{0.f};  ///< screen pixels
+        bool held = false, down = false, up = false;
+    };
+    static const MouseDevice& Mouse();
+    /// How far the mouse itself moved this frame.
+    static glm::vec2 MouseDeviceDelta();
+
     // Touches
     static int TouchCount();
     static const Touch& GetTouch(int index);
@@ -89,14 +104,19 @@ public:
     static void SetScreenSize(int width, int height);
 
     // Events, applied at the next input step
-    static void QueueKey(const std::string& key, bool down);
+    /// source: "" for the keyboard, or a device that stands in for keys ("pad:3").
+    static void QueueKey(const std::string& key, bool down, const std::string& source = "");
     static void QueuePointerMove(glm::vec2 position);
     static void QueueMouseButton(int button, bool down);
     /// Began, Moved, Ended or Canceled for a finger.
     static void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
-    static void QueueButton(const std::string& name, bool down);
-    /// Sets the axis's direct value (clamped to -1..1) until the next one.
-    static void QueueAxis(const std::string& name, float value);
+    /// A button stays held while any source holds it.
+    static void QueueButton(const std::string& name, bool down, const std::string& source = "direct");
+    /// Sets the source's direct value of the axis (clamped to -1..1) until its next one.
+    static void QueueAxis(const std::string& name, float value, const std::string& source = "direct");
+    /// Releases every key and button the source holds and drops its axis values, its parts'
+    /// ("source/part") included: a device unplugged while held.
+    static void QueueReleaseSource(const std::string& source);
 
     /// The frame's input step: applies queued events.
     static void BeginFrame();

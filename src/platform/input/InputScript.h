@@ -15,6 +15,9 @@
 // Subsystems add entry kinds with AddHandler; the user interface adds
 //   {"t": 5.0, "press": "HUD/Fire"}  {"t": 6.0, "release": "HUD/Fire"}
 // which put a finger down at a UI element's centre (by name or path) and lift it again.
+// Windowed runs have real devices to drive as well: WindowEvents adds keyboard, mouse and focus
+// events in the window system's queue (windowKey, windowMouse, windowFocus) and VirtualGamepad
+// a game controller plugged into SDL (pad, padAxis, padButton).
 
 #include <nlohmann/json.hpp>
 

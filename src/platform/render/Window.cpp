@@ -7,11 +7,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sf {
 
 Window::~Window() {
+    for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad.controller);
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -63,18 +65,26 @@ void Window::UpdateSize() {
 
 namespace {
 // A gamepad part feeds a named button, a key ("key:Escape") or an axis ("-Vertical" inverted).
-void FeedPadButton(const std::string& target, bool down) {
+// Each pad and each of its sticks is its own input source, so two sticks bound to one axis add
+// up and an unplugged pad releases exactly what it held.
+std::string PadSource(int instanceId) { return "pad:" + std::to_string(instanceId); }
+
+void FeedPadButton(int pad, const std::string& target, bool down) {
     if (target.empty()) return;
-    if (target.rfind("key:", 0) == 0) Input::QueueKey(target.substr(4), down);
-    else Input::QueueButton(target, down);
+    if (target.rfind("key:", 0) == 0) Input::QueueKey(target.substr(4), down, PadSource(pad));
+    else Input::QueueButton(target, down, PadSource(pad));
 }
-void FeedPadAxis(const std::string& target, float v) {
+void FeedPadAxis(int pad, const std::string& part, const std::string& target, float v) {
     if (target.empty()) return;
     float dz = InputBindings::Deadzone();
     float a = std::abs(v) < dz ? 0.f : (v - (v > 0 ? dz : -dz)) / (1.f - dz);
-    if (target[0] == '-') Input::QueueAxis(target.substr(1), -a);
-    else Input::QueueAxis(target, a);
+    a = std::clamp(a, -1.f, 1.f);  // SDL's -32768 is a hair beyond -1
+    std::string source = PadSource(pad) + "/" + part;
+    if (target[0] == '-') Input::QueueAxis(target.substr(1), -a, source);
+    else Input::QueueAxis(target, a, source);
 }
+// SDL gives no name for some devices.
+const char* NameOf(const char* name) { return name ? name : "unnamed device"; }
 int MouseButton(Uint8 sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : 2; }
 }  // namespace
 
@@ -96,6 +106,15 @@ bool Window::PollEvents() {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                // Out of focus, SDL holds controller events back, so a stick let go meanwhile
+                // would never be seen: pads let go on leaving and are read afresh on return.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    for (auto& [id, pad] : _pads) {
+                        Input::QueueReleaseSource(PadSource(id));
+                        pad.triggerHeld[0] = pad.triggerHeld[1] = false;
+                    }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    for (auto& [id, pad] : _pads) PadResync(id);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -122,41 +141,96 @@ bool Window::PollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                glm::vec2 at(e.tfinger.x * float(_pointsW), e.tfinger.y * float(_pointsH));
+                glm::vec2 at = FingerToScreen({e.tfinger.x, e.tfinger.y}, _pointsW, _pointsH);
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
                 Input::QueueTouch(int(e.tfinger.fingerId & 0x7fffffff), at, phase);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    Log::Infof("Gamepad: {}", SDL_GameControllerName(pad));
-                break;
+            case SDL_CONTROLLERDEVICEADDED: PadAdded(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: PadRemoved(e.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                FeedPadButton(InputBindings::GamepadButton(
-                                  SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))),
-                              e.type == SDL_CONTROLLERBUTTONDOWN);
+                PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                auto axis = SDL_GameControllerAxis(e.caxis.axis);
-                float v = float(e.caxis.value) / 32767.f;
-                std::string part = SDL_GameControllerGetStringForAxis(axis);
-                if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                    // Triggers act as buttons, with a little hysteresis.
-                    bool& held = _triggerHeld[axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
-                    if (!held && v > 0.5f) { held = true; FeedPadButton(InputBindings::GamepadButton(part), true); }
-                    else if (held && v < 0.3f) { held = false; FeedPadButton(InputBindings::GamepadButton(part), false); }
-                } else {
-                    FeedPadAxis(InputBindings::GamepadAxis(part), v);
-                }
-                break;
-            }
+            case SDL_CONTROLLERAXISMOTION: PadAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
             default: break;
         }
     }
     return open;
+}
+
+glm::vec2 Window::FingerToScreen(glm::vec2 fraction, int pointsW, int pointsH) {
+    // SDL may report a finger a hair outside the window while it slides off an edge.
+    glm::vec2 f = glm::clamp(fraction, glm::vec2(0.f), glm::vec2(1.f));
+    return {f.x * float(pointsW), f.y * float(pointsH)};
+}
+
+void Window::PadAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        Log::Infof("Gamepad: \"{}\" has no controller mapping and is ignored", NameOf(SDL_JoystickNameForIndex(deviceIndex)));
+        return;
+    }
+    // SDL announces pads present at start-up as added too; a second open of the same one
+    // would only take another reference.
+    int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (_pads.count(id)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warningf("Gamepad: cannot open device {}: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    _pads[id].controller = controller;
+    Log::Infof("Gamepad connected: {}", NameOf(SDL_GameControllerName(controller)));
+    PadResync(id);  // a stick may be held already as it is plugged in
+}
+
+void Window::PadResync(int id) {
+    SDL_GameController* c = _pads.at(id).controller;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (SDL_GameControllerGetButton(c, SDL_GameControllerButton(b))) PadButton(id, b, true);
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) PadAxis(id, a, SDL_GameControllerGetAxis(c, SDL_GameControllerAxis(a)));
+}
+
+void Window::PadButton(int id, int button, bool down) {
+    if (!_pads.count(id)) return;  // already unplugged: nothing may press again
+    if (const char* part = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button)))
+        FeedPadButton(id, InputBindings::GamepadButton(part), down);
+}
+
+void Window::PadAxis(int id, int axisIndex, int value) {
+    auto pad = _pads.find(id);
+    if (pad == _pads.end()) return;
+    auto axis = SDL_GameControllerAxis(axisIndex);
+    const char* name = SDL_GameControllerGetStringForAxis(axis);
+    if (!name) return;
+    std::string part = name;
+    float v = float(value) / 32767.f;
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // Triggers act as buttons, with a little hysteresis.
+        bool& held = pad->second.triggerHeld[axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
+        if (!held && v > 0.5f) {
+            held = true;
+            FeedPadButton(id, InputBindings::GamepadButton(part), true);
+        } else if (held && v < 0.3f) {
+            held = false;
+            FeedPadButton(id, InputBindings::GamepadButton(part), false);
+        }
+    } else {
+        FeedPadAxis(id, part, InputBindings::GamepadAxis(part), v);
+    }
+}
+
+void Window::PadRemoved(int instanceId) {
+    auto it = _pads.find(instanceId);
+    if (it == _pads.end()) return;
+    // Whatever it held (a stick pushed, the trigger down) is let go, or the player would walk
+    // and fire on with nobody at the controls.
+    Input::QueueReleaseSource(PadSource(instanceId));
+    Log::Infof("Gamepad disconnected: {}", NameOf(SDL_GameControllerName(it->second.controller)));
+    SDL_GameControllerClose(it->second.controller);
+    _pads.erase(it);
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }

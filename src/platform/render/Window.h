@@ -1,11 +1,19 @@
 #pragma once
 // Window: the desktop window (SDL2) with an OpenGL 3.3 core context. Its events become input:
-// keys by SDL's key names. F11 and Alt+Enter toggle fullscreen; closing the window quits.
+// keys by SDL's key names, the mouse and fingers in window points (the user interface's screen
+// units; on a high-DPI screen the drawable has more pixels than that), and game controllers as
+// the bindings say. Controllers may come and go at any time: one that is unplugged lets go of
+// everything it held, and so do all while the window is out of focus (SDL holds their events back
+// then). F11 and Alt+Enter toggle fullscreen; closing the window quits.
+
+#include <glm/glm.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace sf {
@@ -42,13 +50,28 @@ public:
     void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { _filter = std::move(filter); }
     int Height() const { return _height; }
 
+    /// Where a finger lands in screen units: SDL gives fingers as fractions (0..1) of the
+    /// window, and the interface is laid out in window points, whatever the drawable's pixels.
+    static glm::vec2 FingerToScreen(glm::vec2 fraction, int pointsW, int pointsH);
+
 private:
     void UpdateSize();
+    void PadAdded(int deviceIndex);
+    void PadRemoved(int instanceId);
+    /// Feeds what the pad holds now (after it arrives, or the window has the focus again).
+    void PadResync(int instanceId);
+    void PadButton(int instanceId, int button, bool down);
+    /// value: SDL's -32768..32767
+    void PadAxis(int instanceId, int axis, int value);
+    struct Pad {
+        _SDL_GameController* controller = nullptr;
+        bool triggerHeld[2] = {false, false};  // left, right
+    };
+    std::map<int, Pad> _pads;  // by joystick instance id
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _width = 0, _height = 0;
     int _pointsW = 0, _pointsH = 0;
-    bool _triggerHeld[2] = {false, false};
     bool _fullscreen = false;
     std::function<bool(const SDL_Event&)> _filter;
 };

@@ -97,4 +97,35 @@ TEST_F(InputScriptEntries, AnEntryThatDoesTwoThingsIsRefusedAtLoad) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+// Device entries are meant for windowed runs; headless they must say why nothing happened, and a
+// malformed one is named as such, never taken for another entry.
+TEST_F(InputScriptEntries, DeviceEntriesWithoutAWindowSayWhyAndPressNothing) {
+    struct Case {
+        const char* entry;
+        const char* warning;
+    } cases[] = {
+        {R"({"t": 0, "pad": "attach"})", "no game controller support"},
+        {R"({"t": 0, "padAxis": "leftx", "value": 1})", "no game controller support"},
+        {R"({"t": 0, "padButton": "start"})", "no game controller support"},
+        {R"({"t": 0, "windowKey": "W"})", "no window"},
+        {R"({"t": 0, "windowMouse": "down", "at": [10, 10]})", "no window"},
+        {R"({"t": 0, "windowFinger": "down", "finger": 1, "at": [10, 10]})", "no window"},
+        {R"({"t": 0, "windowFocus": "lost"})", "no window"},
+        {R"({"t": 0, "windowMouse": "down", "on": "Nowhere/Button"})", "no active UI element \"Nowhere/Button\""},
+        {R"({"t": 0, "windowMouse": "down", "at": [1, 2], "on": "Nowhere"})", "\"at\": [x, y] or \"on\""},
+        {R"({"t": 0, "padAxis": "leftx"})", "malformed \"padAxis\""},
+        {R"({"t": 0, "windowMouse": "click", "at": [1, 1]})", "malformed \"windowMouse\""},
+        {R"({"t": 0, "pad": "plug"})", "malformed \"pad\""},
+    };
+    for (auto& c : cases) {
+        sf::LogCapture log;
+        Run(("[" + std::string(c.entry) + "]").c_str());
+        Frames(2);
+        EXPECT_TRUE(log.Contains(c.warning)) << c.entry;
+        EXPECT_FALSE(Input::GetKey("W")) << c.entry;
+        EXPECT_FALSE(Input::GetMouseButton(0)) << c.entry;
+        EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.f) << c.entry;
+    }
+}
+
 }  // namespace

@@ -139,4 +139,35 @@ TEST_F(InputState, ScreenSizeDefaultsToTheReferenceAndStaysPositive) {
     EXPECT_EQ(Input::TouchCount(), 0) << "a position that is not a number is dropped";
 }
 
+// Two sticks bound to one axis (both sticks turn the player) must not overwrite each other, and
+// an unplugged pad lets go of what it held without touching the keyboard or another pad.
+TEST_F(InputState, SourcesAddUpOnAnAxisAndAnUnpluggedPadReleasesOnlyItsOwn) {
+    Input::QueueAxis("Horizontal", 0.5f, "pad:1/leftx");
+    Input::QueueAxis("Horizontal", 0.25f, "pad:1/rightx");
+    Input::QueueAxis("Vertical", 0.5f, "pad:10/lefty");
+    Input::QueueButton("Fire2", true, "pad:1");
+    Input::QueueKey("Escape", true, "pad:1");
+    Input::QueueKey("Escape", true);
+    Input::QueueKey("D", true);
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.f) << "keys and both sticks add up, within -1..1";
+    Input::QueueKey("D", false);
+    Input::QueueAxis("Horizontal", 0.f, "pad:1/leftx");
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.25f) << "a stick at rest leaves the other stick's value";
+
+    Input::QueueKey("D", true);
+    Input::QueueReleaseSource("pad:1");
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.f) << "only the key is left on Horizontal";
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.5f) << "pad 10 is another pad, not a part of pad 1";
+    EXPECT_TRUE(Input::GetButtonUp("Fire2"));
+    EXPECT_FALSE(Input::GetButton("Fire2"));
+    EXPECT_TRUE(Input::GetKey("Escape")) << "the keyboard still holds Escape";
+    EXPECT_FALSE(Input::GetKeyUp("Escape"));
+    Input::QueueKey("Escape", false);
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp("Escape"));
+}
+
 }  // namespace
