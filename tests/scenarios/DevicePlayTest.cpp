@@ -132,6 +132,31 @@ TEST(DevicePlay, AGamepadPluggedInMidMatchWalksTurnsFiresPausesAndLetsGoWhenUnpl
     EXPECT_LT(tl.End(), 9.7) << "Start while paused quits";
 }
 
+// A player with only a pad: the d-pad walks a focus over the pause panel and A presses it.
+TEST(DevicePlay, APadAloneResumesAndRestartsFromThePausePanel) {
+    auto r = PlayArena(R"([
+        {"t": 0.3, "pad": "attach"},
+        {"t": 1.0, "padButton": "start", "down": true}, {"t": 1.1, "padButton": "start", "down": false},
+        {"t": 1.5, "padButton": "dpdown", "down": true}, {"t": 1.6, "padButton": "dpdown", "down": false},
+        {"t": 2.0, "padButton": "dpup", "down": true}, {"t": 2.1, "padButton": "dpup", "down": false},
+        {"t": 2.5, "padButton": "a", "down": true}, {"t": 2.6, "padButton": "a", "down": false},
+        {"t": 3.5, "padButton": "start", "down": true}, {"t": 3.6, "padButton": "start", "down": false},
+        {"t": 4.0, "padButton": "dpdown", "down": true}, {"t": 4.1, "padButton": "dpdown", "down": false},
+        {"t": 4.5, "padButton": "a", "down": true}, {"t": 4.6, "padButton": "a", "down": false}
+    ])",
+                       sftest::FreshDir("padmenu") + "/data", 6);
+    ASSERT_EQ(r.status, 0) << r.output;
+    Timeline tl(r.trace);
+    EXPECT_EQ(tl.At(1.4).timeScale, 0.f) << "Start pauses";
+    EXPECT_EQ(tl.At(2.4).timeScale, 0.f) << "moving the focus presses nothing";
+    EXPECT_EQ(tl.At(3.2).timeScale, 1.f) << "up from Restart is Resume, and A resumes";
+    EXPECT_EQ(tl.At(3.9).timeScale, 0.f);
+    auto scenes = sftest::OfType(r.trace, "scene");
+    ASSERT_EQ(scenes.size(), 2u) << "the first push lands on Restart, and A restarts";
+    EXPECT_GT(scenes[1]["t"].get<double>(), 4.5);
+    EXPECT_EQ(tl.At(5.5).timeScale, 1.f) << "and plays on";
+}
+
 TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveTheProgram) {
     const std::string data = sftest::FreshDir("kbm") + "/data";
     auto click = [](double t, const std::string& element) {

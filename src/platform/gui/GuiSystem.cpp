@@ -7,6 +7,7 @@
 #include "platform/gui/Graphic.h"
 #include "platform/gui/PointerReceiver.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Selectable.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/WindowEvents.h"
@@ -139,6 +140,25 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
     return true;
 }();
 
+// The controls a focus can rest on: usable buttons and toggles that a pointer at their centre
+// would reach (nothing on top of them), with that centre.
+std::vector<std::pair<GameObject*, glm::vec2>> FocusCandidates() {
+    std::vector<std::pair<GameObject*, glm::vec2>> out;
+    WalkScreen([&](const GuiSystem::Element& e, Graphic*) {
+        if (!e.interactable || !e.blocksRaycasts) return true;
+        for (auto& c : e.object->Components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (!s || !s->IsInteractable() || !s->IsActiveAndEnabled()) continue;
+            glm::vec2 centre = e.screenRect.Center();
+            std::vector<Component*> receivers;
+            if (FindReceivers(GuiSystem::Raycast(centre), false, receivers) == e.object) out.emplace_back(e.object, centre);
+            break;
+        }
+        return true;
+    });
+    return out;
+}
+
 }  // namespace
 
 GuiSystem* GuiSystem::Get() {
@@ -179,6 +199,59 @@ void GuiSystem::BeforeUpdate() {
     if (mouse.down) Down(PointerEvent::Mouse, mouse.position);
     else if (mouse.held && Input::MouseDeviceDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse.position);
     if (mouse.up) Up(PointerEvent::Mouse, mouse.position, true);
+    NavigateFocus();
+}
+
+void GuiSystem::NavigateFocus() {
+    if (!Input::Touches().empty() || Input::Mouse().down) _focus.Reset();  // a pointer took over
+    const glm::vec2 directions[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // screen y grows downward
+    const char* names[] = {"UiUp", "UiDown", "UiLeft", "UiRight"};
+    int pushed = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Input::GetButtonDown(names[i])) pushed = i;
+    auto candidates = FocusCandidates();
+    glm::vec2 focusAt{0.f};
+    bool focusShown = false;
+    for (auto& [go, centre] : candidates)
+        if (go == _focus.Get()) {
+            focusAt = centre;
+            focusShown = true;
+        }
+    if (!focusShown) {
+        if (_captures.count(FocusPointer)) Up(FocusPointer, focusAt, false);
+        _focus.Reset();
+    }
+    if (pushed >= 0 && !candidates.empty()) {
+        if (!_focus) {
+            // The first push lands on the control nearest the middle of the screen.
+            glm::vec2 middle(0.f);
+            for (Canvas* c : Canvas::ScreenCanvases()) middle = c->Size() * c->ScaleFactor() * 0.5f;
+            auto best = std::min_element(candidates.begin(), candidates.end(), [&](auto& a, auto& b) {
+                return glm::length(a.second - middle) < glm::length(b.second - middle);
+            });
+            _focus.Reset(best->first);
+        } else {
+            // The next control that way, favouring those straight ahead over those off to a side.
+            const glm::vec2 dir = directions[pushed];
+            GameObject* best = nullptr;
+            float bestCost = 0.f;
+            for (auto& [go, centre] : candidates) {
+                glm::vec2 d = centre - focusAt;
+                float ahead = glm::dot(d, dir);
+                if (go == _focus.Get() || ahead <= 1.f) continue;
+                float cost = ahead + 2.f * std::abs(d.x * dir.y - d.y * dir.x);
+                if (!best || cost < bestCost) {
+                    best = go;
+                    bestCost = cost;
+                }
+            }
+            if (best) _focus.Reset(best);
+        }
+        return;
+    }
+    if (!_focus) return;
+    if (Input::GetButtonDown("Fire2")) Down(FocusPointer, focusAt);
+    if (Input::GetButtonUp("Fire2")) Up(FocusPointer, focusAt, true);
 }
 
 void GuiSystem::Down(int id, glm::vec2 pos) {

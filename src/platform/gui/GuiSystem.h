@@ -8,6 +8,11 @@
 // pointer is routed once, as the finger; the mouse is routed as the device it is, so a mouse
 // click still counts while a finger holds the screen.
 //
+// A gamepad (or any device bound to the "UiUp", "UiDown", "UiLeft" and "UiRight" buttons) moves
+// a focus between the buttons and toggles on screen, and "Fire2" presses the focused one as a
+// pointer at its centre would; any real pointer press drops the focus. That is how a player
+// with only a pad gets through the pause, game-over and options panels.
+//
 // It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
 // goes down at the element's centre in the next input step and stays until released, so what
 // happens is exactly what a real finger there would do (an element on top catches it).
@@ -55,6 +60,11 @@ public:
     /// The object whose controls took the pointer's press (PointerEvent::Mouse or a finger id).
     GameObject* PressedBy(int pointerId) const;
 
+    /// The control the pad's focus is on, or null (for the drawer's highlight).
+    GameObject* Focus() const { return _focus.Get(); }
+    /// Pointer id of the presses the focus makes.
+    static constexpr int FocusPointer = -2;
+
 private:
     struct Capture {
         Ref<GameObject> pressObject;
@@ -64,6 +74,9 @@ private:
     void Down(int pointerId, glm::vec2 position);
     void Move(int pointerId, glm::vec2 position);
     void Up(int pointerId, glm::vec2 position, bool canClick);
+    void NavigateFocus();
+
+    Ref<GameObject> _focus;
 
     std::map<int, Capture> _captures;
     struct Pressed {

@@ -196,3 +196,59 @@ TEST_F(GuiRouting, HandlersOfADestroyedOwnerAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+class GuiFocus : public GuiRouting {
+protected:
+    void Push(const std::string& button) {
+        sf::Input::QueueButton(button, true);
+        Frames(1);
+        sf::Input::QueueButton(button, false);
+        Frames(1);
+    }
+    std::string Focused() const {
+        sf::GameObject* f = sf::GuiSystem::Get()->Focus();
+        return f ? f->Name() : "none";
+    }
+};
+
+TEST_F(GuiFocus, ThePadWalksTheFocusOverUsableButtonsAndPressesTheFocusedOne) {
+    _ui = Place(CanvasNode(json::array({
+        ButtonBox("Covered", {100, 100}, {100, 100}), Box("Panel", {0, 0}, {400, 400}),  // the panel hides it
+        ButtonBox("Top", {900, 100}, {100, 100}), ButtonBox("Middle", {900, 500}, {100, 100}),
+        ButtonBox("Bottom", {900, 900}, {100, 100}), ButtonBox("Right", {1500, 500}, {100, 100})})));
+    Frames(1);
+    EXPECT_EQ(Focused(), "none") << "no focus until the pad asks for one";
+    Push("UiDown");
+    EXPECT_EQ(Focused(), "Middle") << "the first push lands nearest the middle of the screen";
+
+    struct Step {
+        const char* push;
+        const char* lands;
+    } steps[] = {{"UiDown", "Bottom"}, {"UiDown", "Bottom"}, {"UiUp", "Middle"}, {"UiUp", "Top"},
+                 {"UiRight", "Right"}, {"UiLeft", "Middle"}, {"UiLeft", "Middle"}};  // never the covered one
+    for (const Step& s : steps) {
+        Push(s.push);
+        EXPECT_EQ(Focused(), s.lands) << "after " << s.push;
+    }
+
+    Push("Fire2");
+    EXPECT_EQ(Clicks("Middle"), 1);
+    EXPECT_EQ(Clicks("Top") + Clicks("Bottom") + Clicks("Right") + Clicks("Covered"), 0);
+
+    Get("Middle")->GetComponent<sf::Button>()->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(Focused(), "none") << "a control that stops being usable loses the focus";
+    Push("Fire2");
+    EXPECT_EQ(Clicks("Middle"), 1);
+
+    Push("UiUp");
+    EXPECT_NE(Focused(), "none") << "a fresh focus on what is left";
+    EXPECT_NE(Focused(), "Middle");
+    Tap({950, 150});
+    EXPECT_EQ(Focused(), "none") << "a pointer press drops the focus";
+    EXPECT_EQ(Clicks("Top"), 1);
+}
+
+}  // namespace
