@@ -250,8 +250,10 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             if (devTools && (Input::GetKeyDown("`") || Input::GetKeyDown("F1"))) devTools->Toggle();
             engine.Step(dt);
             ++frames;
+            auto stepped = Clock::now(), rendered = stepped;
             if (window) {
                 renderer->Render(window->Width(), window->Height());
+                rendered = Clock::now();
                 bool lastFrame = frames >= frameBound;
                 if (!cfg.screenshot.empty() && lastFrame &&
                     !renderer->SaveScreenshot(cfg.screenshot, window->Width(), window->Height()))
@@ -263,7 +265,10 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             if (!window)
                 if (std::string shot = Device::TakeScreenshotRequest(); !shot.empty())
                     Log::Warningf("Device: no window, screenshot {} not taken", shot);
-            stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+            auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+            auto done = Clock::now();
+            if (window) stats.Add(seconds(done - t0), {seconds(stepped - t0), seconds(rendered - stepped), seconds(done - rendered)});
+            else stats.Add(seconds(done - t0));
             if (devTools) devTools->AddFrameTime(float(std::chrono::duration<double>(Clock::now() - t0).count()));
             if (cfg.headless && Time::UnscaledTime() + 1e-9 >= nextProgress) {
                 double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

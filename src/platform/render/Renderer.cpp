@@ -22,6 +22,8 @@
 namespace sf {
 namespace {
 
+// Every colour term is worked out per vertex and the fragment shader only mixes in the fog: on a
+// software rasteriser the cost of a frame is the cost per pixel.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,10 +33,10 @@ uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uCamPos;
+uniform vec2 uFogLine;
 uniform int uUnlit;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vec3 c = iColor.rgb;
@@ -47,27 +49,20 @@ void main() {
         c *= uAmbient + uSunColor * d + vec3(back);
     }
     vColor = vec4(c, iColor.a);
-    // Distance for fog is taken per pixel: the ground is a few huge triangles.
-    vWorld = w.xyz;
     gl_Position = uViewProj * w;
+    // Fog follows the view depth, which interpolates exactly across the ground's huge triangles
+    // (clip w is the view depth); only the clamp is left to each pixel.
+    vFog = uFogLine.x * gl_Position.w + uFogLine.y;
 }
 )";
 
 const char* kFragment = R"(#version 330 core
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCamPos;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uFogOn;
 out vec4 frag;
 void main() {
-    vec3 c = vColor.rgb;
-    if (uFogOn == 1) {
-        float f = clamp((uFog.y - length(vWorld - uCamPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
-    frag = vec4(c, vColor.a);
+    frag = vec4(mix(uFogColor, vColor.rgb, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -88,26 +83,27 @@ out vec4 frag;
 void main() { frag = vColor; }
 )";
 
+// The view ray through a pixel is affine in screen position, so it is found at the corners of one
+// screen-covering triangle and interpolated; each pixel only normalises it.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 frag;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = clamp(dir.y * 1.6, 0.0, 1.0);
+    float t = clamp(normalize(vRay).y * 1.6, 0.0, 1.0);
     frag = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
 }
 )";
@@ -160,6 +156,20 @@ void PushInstance(std::vector<float>& out, const glm::mat4& m, const Color& c) {
 }
 
 int Key(Shape s, int segments, bool unlit = false) { return int(s) * 64 + segments + (unlit ? kUnlitKey : 0); }
+
+// An opaque instance waiting for the near-to-far ordering.
+struct OpaqueItem {
+    float order;  // far side of the bounding sphere from the eye, in m
+    int key;
+    glm::mat4 model;
+    Color color;
+};
+
+std::vector<float>& BatchFor(Renderer::Batches& batches, int key) {
+    for (auto& [k, data] : batches)
+        if (k == key) return data;
+    return batches.emplace_back(key, std::vector<float>{}).second;
+}
 
 }  // namespace
 
@@ -226,7 +236,7 @@ Renderer::MeshBuffer& Renderer::MeshFor(int shape, int segments) {
     return _meshes.emplace(key, m).first->second;
 }
 
-void Renderer::DrawBatches(const std::map<int, std::vector<float>>& batches, bool forceUnlit) {
+void Renderer::DrawBatches(const Batches& batches, bool forceUnlit) {
     for (auto& [key, data] : batches) {
         if (data.empty()) continue;
         int meshKey = key % kUnlitKey;
@@ -248,7 +258,11 @@ void Renderer::Render(int width, int height) {
     glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
     float aspect = height > 0 ? float(width) / float(height) : 1.f;
-    glClearColor(RenderSettings::SkyHorizon.r, RenderSettings::SkyHorizon.g, RenderSettings::SkyHorizon.b, 1.f);
+    // With fog on the sky is the fog's colour all over, so clearing to it draws the sky for free.
+    auto& skyTop = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyTop;
+    auto& skyHorizon = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyHorizon;
+    bool flatSky = skyTop.r == skyHorizon.r && skyTop.g == skyHorizon.g && skyTop.b == skyHorizon.b;
+    glClearColor(skyHorizon.r, skyHorizon.g, skyHorizon.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         glm::mat4 view = cam->View();
@@ -258,7 +272,10 @@ void Renderer::Render(int width, int height) {
         glm::vec3 camPos = cam->transform().Position();
 
         // Gather visible primitives by shape and detail level.
-        std::map<int, std::vector<float>> opaque, transparent, shadows;
+        // Opaque things go near to far and big ones (the ground, walls, mountains) late, so that the
+        // depth test turns away hidden pixels before they are shaded.
+        std::vector<OpaqueItem> near;
+        Batches opaque, transparent, shadows;
         for (MeshRenderer* r : SceneManager::FindObjectsOfType<MeshRenderer>()) {
             if (!r->_visible || !r->Enabled()) continue;
             glm::vec3 mn, mx;
@@ -275,13 +292,14 @@ void Renderer::Render(int width, int height) {
             int seg = std::clamp(r->_segments, 3, 32);
             if (dist > 40.f) seg = std::max(4, seg / 2);  // distant characters need fewer sides
             if (r->_shape == Shape::Box || r->_shape == Shape::Plane) seg = 4;
-            auto& batch = r->_color.a < 0.999f ? transparent : opaque;
-            PushInstance(batch[Key(r->_shape, seg, r->_unlit)], r->transform().LocalToWorld(), r->_color);
+            int key = Key(r->_shape, seg, r->_unlit);
+            if (r->_color.a < 0.999f) PushInstance(BatchFor(transparent, key), r->transform().LocalToWorld(), r->_color);
+            else near.push_back({dist + glm::length(mx - mn) * 0.5f, key, r->transform().LocalToWorld(), r->_color});
             if (r->_castShadow) {
                 float size = std::max(mx.x - mn.x, mx.z - mn.z) * 1.3f;
                 glm::vec3 c((mn.x + mx.x) * 0.5f, mn.y + 0.03f, (mn.z + mx.z) * 0.5f);
                 glm::mat4 m = glm::translate(glm::mat4(1.f), c) * glm::scale(glm::mat4(1.f), glm::vec3(size, 1, size));
-                PushInstance(shadows[Key(Shape::Disc, 12)], m, Color{0.f, 0.f, 0.f, 0.32f});
+                PushInstance(BatchFor(shadows, Key(Shape::Disc, 12)), m, Color{0.f, 0.f, 0.f, 0.32f});
             }
         }
 
@@ -294,10 +312,12 @@ void Renderer::Render(int width, int height) {
         auto& fog = RenderSettings::Fog;
         glUniform3f(glGetUniformLocation(_program, "uSunColor"), sc.r, sc.g, sc.b);
         glUniform3f(glGetUniformLocation(_program, "uAmbient"), am.r, am.g, am.b);
-        glUniform3f(glGetUniformLocation(_program, "uCamPos"), camPos.x, camPos.y, camPos.z);
         glUniform3f(glGetUniformLocation(_program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
-        glUniform2f(glGetUniformLocation(_program, "uFog"), fog.start, std::min(fog.end, cam->_farClip));
-        glUniform1i(glGetUniformLocation(_program, "uFogOn"), fog.enabled ? 1 : 0);
+        // Linear fog as a line in view depth: 1 (clear) up to the start, 0 (all fog) from the end.
+        float fogEnd = std::min(fog.end, cam->_farClip);
+        float fogSpan = std::max(fogEnd - fog.start, 0.001f);
+        glm::vec2 fogLine = fog.enabled ? glm::vec2(-1.f / fogSpan, fogEnd / fogSpan) : glm::vec2(0.f, 1.f);
+        glUniform2f(glGetUniformLocation(_program, "uFogLine"), fogLine.x, fogLine.y);
         _unlitLocation = glGetUniformLocation(_program, "uUnlit");
         for (ParticleEmitter* e : SceneManager::FindObjectsOfType<ParticleEmitter>()) {
             for (auto& p : e->Particles()) {
@@ -306,10 +326,13 @@ void Renderer::Render(int width, int height) {
                 if (!frustum.Intersects(p.position - half, p.position + half)) continue;
                 glm::mat4 m = glm::translate(glm::mat4(1.f), p.position) * glm::mat4_cast(p.rotation) *
                               glm::scale(glm::mat4(1.f), glm::vec3(size));
-                auto& batch = p.color.a < 0.999f ? transparent : opaque;
-                PushInstance(batch[Key(e->_shape, 6, e->_unlit)], m, p.color);
+                int key = Key(e->_shape, 6, e->_unlit);
+                if (p.color.a < 0.999f) PushInstance(BatchFor(transparent, key), m, p.color);
+                else near.push_back({glm::distance(camPos, p.position) + size, key, m, p.color});
             }
         }
+        std::sort(near.begin(), near.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.order < b.order; });
+        for (auto& item : near) PushInstance(BatchFor(opaque, item.key), item.model, item.color);
 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -317,22 +340,20 @@ void Renderer::Render(int width, int height) {
         glDisable(GL_BLEND);
         DrawBatches(opaque);
 
-        // The sky goes after the opaque pass, at the far plane, so only uncovered pixels pay for it.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(_skyProgram);
-        glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
-        auto& top = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyTop;
-        auto& hor = RenderSettings::Fog.enabled ? RenderSettings::Fog.color : RenderSettings::SkyHorizon;
-        glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), top.r, top.g, top.b);
-        glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), hor.r, hor.g, hor.b);
-        glBindVertexArray(_skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++_stats.drawCalls;
-
-        glDepthFunc(GL_LESS);
-        glUseProgram(_program);
+        if (!flatSky) {
+            // The sky goes after the opaque pass, at the far plane, so only uncovered pixels pay for it.
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glUseProgram(_skyProgram);
+            glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+            glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), skyTop.r, skyTop.g, skyTop.b);
+            glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), skyHorizon.r, skyHorizon.g, skyHorizon.b);
+            glBindVertexArray(_skyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++_stats.drawCalls;
+            glDepthFunc(GL_LESS);
+            glUseProgram(_program);
+        }
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

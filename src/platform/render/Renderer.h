@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace sf {
 
 class Renderer {
 public:
+    /// Instance data (model matrix and colour, 20 floats each) by mesh key, drawn in list order.
+    using Batches = std::vector<std::pair<int, std::vector<float>>>;
+
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
@@ -46,7 +50,7 @@ private:
     };
     MeshBuffer& MeshFor(int shape, int segments);
     /// Blending is set by the caller; forceUnlit draws every batch unshaded (shadows).
-    void DrawBatches(const std::map<int, std::vector<float>>& batches, bool forceUnlit = false);
+    void DrawBatches(const Batches& batches, bool forceUnlit = false);
     int _unlitLocation = -1;
     /// Colliders, the navmesh and agent paths of development runs, over the scene.
     void DrawDebugShapes(const glm::mat4& viewProj);

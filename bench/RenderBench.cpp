@@ -1,0 +1,76 @@
+// One frame of the full arena drawn and presented: "Survival" after 90 simulated seconds of the
+// bot playing, then held still and drawn again and again at 1280 x 720, with and without the
+// HUD. The simulation does not move while timed, so two builds can be compared on the same
+// picture. Needs a display: run under xvfb-run (on a software rasteriser, pin it to the cores
+// being measured, as with taskset -c 0,1 and LP_NUM_THREADS=2).
+
+#include "flow/Bot.h"
+#include "core/GameModel.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Resources.h"
+#include "platform/content/SceneIndex.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/GuiDrawer.h"
+#include "platform/gui/ImGuiLayer.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_ArenaFrameDrawn(benchmark::State& state) {
+    const bool hud = state.range(0) != 0;
+    sf::Log::SetStderr(false);
+    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+    sf::Resources::ClearCache();
+    sf::SceneIndex::Clear();
+    GameModel::ResetStaticState();
+    sf::Engine engine;
+    sf::Window window;
+    sf::Window::Options options;
+    options.vsync = false;
+    std::string error;
+    if (!window.Open(options, error)) {
+        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
+        return;
+    }
+    sf::Renderer renderer;
+    if (!renderer.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<sf::ImGuiLayer> imgui;
+    std::unique_ptr<sf::GuiDrawer> gui;
+    if (hud) {
+        imgui = std::make_unique<sf::ImGuiLayer>();
+        if (!imgui->Init(window.Handle(), window.Context(), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        gui = std::make_unique<sf::GuiDrawer>(*imgui);
+        renderer.SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
+    }
+    sf::Random::Seed(7);
+    sf::NavSystem::SetCacheDirectory("");
+    sf::SceneManager::LoadSceneNow("Survival");
+    if (Bot* bot = Bot::Get()) bot->SetActive(true);
+    for (int i = 0; i < 90 * 60; ++i) engine.Step(1.f / 60.f);
+    for (auto _ : state) {
+        renderer.Render(window.Width(), window.Height());
+        window.Swap();
+    }
+    auto& stats = renderer.LastStats();
+    state.counters["triangles"] = stats.triangles;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["frames_per_wall_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ArenaFrameDrawn)->ArgName("hud")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The renderer on a real GL context: fog and sky colours read back from the framebuffer. Runs on
+// the display there is, or on an Xvfb of its own when there is none.
+
+#include "TestEngine.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+
+#include <epoxy/gl.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class RendererFog : public sftest::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        s_xvfb = fork();
+        if (s_xvfb == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                  (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n > 0) setenv("DISPLAY", (":" + std::string(buf, size_t(n) - (buf[n - 1] == '\n'))).c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (s_xvfb <= 0) return;
+        kill(s_xvfb, SIGTERM);
+        waitpid(s_xvfb, nullptr, 0);
+        unsetenv("DISPLAY");
+        s_xvfb = 0;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        sf::Window::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.vsync = false;
+        std::string err;
+        if (!_window.Open(o, err) || !_renderer.Init(err)) GTEST_SKIP() << "no GL 3.3 window: " << err;
+        auto* cam = sf::SceneManager::CreateGameObject("Cam")->AddComponent<sf::Camera>();
+        cam->gameObject()->SetTag("MainCamera");
+    }
+    void TearDown() override {
+        sf::RenderSettings::Apply(nullptr);
+        EngineTest::TearDown();
+    }
+
+    // An unlit box straight ahead at depth z, sized to cover the same share of the view at any z.
+    void Box(float x, float z, sf::Color c) {
+        auto* r = sf::SceneManager::CreateGameObject("Box")->AddComponent<sf::MeshRenderer>();
+        r->_shape = sf::Shape::Box;
+        r->_unlit = true;
+        r->_color = c;
+        r->transform().SetPosition({x * z, 0.f, z});
+        r->transform().SetLocalScale(glm::vec3(0.12f * z));
+    }
+    // The colour at a point of the drawn frame, top-left origin, 0..1 per channel.
+    glm::vec3 At(int x, int y) {
+        _renderer.Render(_window.Width(), _window.Height());
+        unsigned char p[4] = {};
+        glReadPixels(x, _window.Height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return glm::vec3(p[0], p[1], p[2]) / 255.f;
+    }
+    // Where the centre of a box made by Box(x, ...) lands across the frame.
+    int ScreenX(float x) const {
+        float halfWidth = std::tan(glm::radians(30.f)) * float(kW) / float(kH);
+        return int(float(kW) * 0.5f * (1.f + x / halfWidth));
+    }
+
+    static constexpr int kW = 320, kH = 180;
+    static inline pid_t s_xvfb = 0;
+    sf::Window _window;
+    sf::Renderer _renderer;
+};
+
+void ExpectColour(const glm::vec3& got, const glm::vec3& want, const char* what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 0.04f) << what << " channel " << i;
+}
+
+TEST_F(RendererFog, LinearFogFollowsViewDepthFromStartToEnd) {
+    sf::RenderSettings::Fog = {true, 10.f, 50.f, {0.f, 0.f, 1.f, 1.f}};
+    const glm::vec3 red(1, 0, 0), fog(0, 0, 1);
+    Box(-0.5f, 5.f, {1, 0, 0, 1});
+    Box(0.f, 30.f + 0.06f * 30.f, {1, 0, 0, 1});  // its near face at depth 30, halfway through
+    Box(0.5f, 80.f, {1, 0, 0, 1});
+    ExpectColour(At(ScreenX(-0.5f), kH / 2), red, "before the start the colour is untouched");
+    ExpectColour(At(ScreenX(0.f), kH / 2), (red + fog) * 0.5f, "halfway the colour is half fog");
+    ExpectColour(At(ScreenX(0.5f), kH / 2), fog, "past the end only fog is left");
+    ExpectColour(At(kW / 2, 4), fog, "under fog the sky is the fog's colour");
+}
+
+TEST_F(RendererFog, WithoutFogFarThingsKeepTheirColourUnderAGradedSky) {
+    sf::RenderSettings::Fog.enabled = false;
+    sf::RenderSettings::SkyTop = {0.f, 0.f, 1.f, 1.f};
+    sf::RenderSettings::SkyHorizon = {1.f, 1.f, 1.f, 1.f};
+    Box(0.5f, 80.f, {1, 0, 0, 1});
+    ExpectColour(At(ScreenX(0.5f), kH / 2), {1, 0, 0}, "no fog, no fade");
+    glm::vec3 high = At(kW / 2, 2), low = At(kW / 2, kH / 2 + 2);
+    EXPECT_LT(high.x, low.x - 0.2f) << "the sky turns from the horizon's white towards the top's blue";
+}
+
+}  // namespace
