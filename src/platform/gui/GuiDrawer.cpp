@@ -84,7 +84,15 @@ void GuiDrawer::Draw() {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     _items = 0;
     if (!g_drawUi) return;
+    GuiSystem* gui = GuiSystem::Get();
+    const GameObject* focus = gui ? gui->Focus() : nullptr;
+    Rect focusRect;
+    bool focusDrawn = false;
     GuiSystem::ForEachElement([&](const GuiSystem::Element& e) {
+        if (e.object == focus) {
+            focusRect = e.screenRect;
+            focusDrawn = true;
+        }
         if (e.alpha <= 0.f) return;
         // Scale animations (kill texts popping, pulsing panels) grow an element about its centre.
         glm::vec3 ls = e.object->transform().LossyScale();
@@ -111,6 +119,16 @@ void GuiDrawer::Draw() {
             }
         }
     });
+    if (focusDrawn) {
+        // The pad's focus: a bright frame just outside the control, over everything.
+        float pad = std::max(3.f, focusRect.size.y * 0.06f);
+        ImVec2 a(focusRect.min.x - pad, focusRect.min.y - pad), b(focusRect.Max().x + pad, focusRect.Max().y + pad);
+        float round = std::min(std::min(focusRect.size.x, focusRect.size.y) * 0.25f, 18.f) + pad;
+        ImDrawList* fg = ImGui::GetForegroundDrawList();
+        fg->AddRect(a, b, IM_COL32(0, 0, 0, 140), round, 0, pad * 1.6f);
+        fg->AddRect(a, b, IM_COL32(255, 214, 64, 255), round, 0, pad * 0.9f);
+        ++_items;
+    }
 }
 
 }  // namespace sf
