@@ -336,9 +336,14 @@ void Renderer::Render(int width, int height) {
 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
+        // Every primitive is closed or meant to be seen from its front, and the world is
+        // left-handed, so outward faces wind clockwise on screen: their backs never need drawing.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
         glDisable(GL_BLEND);
         DrawBatches(opaque);
+        glDisable(GL_CULL_FACE);
 
         if (!flatSky) {
             // The sky goes after the opaque pass, at the far plane, so only uncovered pixels pay for it.
