@@ -36,14 +36,14 @@ protected:
 
 TEST_F(InputBindingsTest, ShippedBindingsAndUserOverrides) {
     sf::InputBindings::Load(dir.string());
-    EXPECT_TRUE(HeldAfterKey("Left Ctrl", "Fire2"));
+    EXPECT_TRUE(HeldAfterKey("Right Ctrl", "Fire2"));
     EXPECT_EQ(sf::InputBindings::GamepadButton("start"), "key:Escape");
     EXPECT_EQ(sf::InputBindings::GamepadAxis("lefty"), "-Vertical");
 
     std::ofstream(dir / "input.json") << R"({"buttons": {"Fire2": ["K"]}, "gamepad": {"buttons": {"start": "Fire3"}}})";
     sf::InputBindings::Load(dir.string());
     EXPECT_TRUE(HeldAfterKey("K", "Fire2"));
-    EXPECT_FALSE(HeldAfterKey("Left Ctrl", "Fire2")) << "the user's keys replace the shipped ones";
+    EXPECT_FALSE(HeldAfterKey("Right Ctrl", "Fire2")) << "the user's keys replace the shipped ones";
     EXPECT_EQ(sf::InputBindings::GamepadButton("start"), "Fire3");
     EXPECT_EQ(sf::InputBindings::GamepadButton("b"), "Fire3") << "entries the user leaves out stay";
 
@@ -51,7 +51,7 @@ TEST_F(InputBindingsTest, ShippedBindingsAndUserOverrides) {
     sf::LogCapture log;
     sf::InputBindings::Load(dir.string());
     EXPECT_TRUE(log.Contains("input.json at /buttons/Fire2: expected an array of key names"));
-    EXPECT_TRUE(HeldAfterKey("Left Ctrl", "Fire2")) << "a broken user file changes nothing";
+    EXPECT_TRUE(HeldAfterKey("Right Ctrl", "Fire2")) << "a broken user file changes nothing";
 }
 
 }  // namespace
