@@ -11,6 +11,7 @@
 #include "platform/scene/Ref.h"
 
 #include <functional>
+#include <string>
 
 class EnemyBase : public sf::Component, public HitTarget {
     SF_COMPONENT(EnemyBase)
@@ -49,6 +50,8 @@ public:
     void SetMinDetectDist(float amount) { _minDetectDist = amount; }
     bool IsFriendlyToPlayer() const { return _friendlyToPlayer; }
     float Health() const { return _health; }
+    /// Which state routine runs now ("Idle", "Follow", ... or "" before initialisation).
+    const std::string& StateName() const { return _stateName; }
     /// Stops the per-frame routine until a state is entered again (the NPC holds still).
     void HoldStill() { _action = nullptr; }
     /// The uniform scale the NPC drew for itself when it started (1 before that).
@@ -83,6 +86,7 @@ protected:
 
     /// The current state's per-frame routine; entering a state replaces it.
     std::function<void()> _action;
+    std::string _stateName;
     float _sizeFactor = 1.f;
     float _health = 1.f;
     /// Pursuit range of the melee and zombie kinds (metres).

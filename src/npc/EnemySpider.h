@@ -53,8 +53,6 @@ public:
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
-    /// Which state routine runs now ("Idle", "Follow", "Shoot" or "" before initialisation).
-    const std::string& StateName() const { return _stateName; }
 
     std::string IDLE = "Idle";
     std::string WALK = "Walk";
@@ -80,5 +78,4 @@ private:
     /// clip took its place.
     float ShootTime() const;
 
-    std::string _stateName;
 };

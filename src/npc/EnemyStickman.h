@@ -71,8 +71,6 @@ public:
     WeaponTypes Weapon() const { return _weapon; }
     bool CanSeeTarget() const { return _canSeeTarget; }
     bool CanBeFriendly() const { return _canBeFriendly; }
-    /// Which state routine runs now ("Idle", "Follow", "Shoot" or "" before initialisation).
-    const std::string& StateName() const { return _stateName; }
 
     // Clip names of the dinosaur variant.
     std::string SHOOT = "Shoot";
@@ -115,5 +113,4 @@ private:
     bool IsSemiAutomatic() const;
     void DropGun();
 
-    std::string _stateName;
 };

@@ -56,8 +56,6 @@ public:
     float LastImpactTime() const { return _lastImpactTime; }
     /// The hand weapon kept from _weapons, or null once none is left.
     sf::GameObject* Weapon() const;
-    /// Which state routine runs now ("Idle", "Follow", "Attack" or "" before initialisation).
-    const std::string& StateName() const { return _stateName; }
 
     std::string IDLE = "Idle";
     std::string RUN = "Run";
@@ -77,5 +75,4 @@ private:
     void Stop();
     void DropWeapon();
 
-    std::string _stateName;
 };

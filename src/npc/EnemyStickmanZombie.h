@@ -75,8 +75,6 @@ public:
     const glm::vec3& FlankPos() const { return _flankPos; }
     /// Seconds between two flank points; fixed for each zombie when it starts.
     float FlankPeriod() const { return _flankPeriod; }
-    /// Which state routine runs now ("Idle", "Follow", "Attack", "Flank" or "" before initialisation).
-    const std::string& StateName() const { return _stateName; }
 
     sf::Ref<sf::AudioSource> _audioSourceAttack;
     std::vector<sf::AssetRef<sf::AudioClip>> _clipsAttack;
@@ -115,5 +113,4 @@ private:
 
     float _flankPeriod = 1.f;
     bool _hasFlankPos = false;
-    std::string _stateName;
 };
