@@ -1,10 +1,10 @@
 #include "platform/gui/ImGuiLayer.h"
 
+#include "platform/gui/ImGuiRenderer.h"
 #include "platform/log/Log.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
-#include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
 #include <cmath>
@@ -34,9 +34,11 @@ const char* FontFile(bool bold) {
 
 ImGuiLayer* ImGuiLayer::Current() { return g_current; }
 
+ImGuiLayer::ImGuiLayer() = default;
+
 ImGuiLayer::~ImGuiLayer() {
     if (!_ready) return;
-    ImGui_ImplOpenGL3_Shutdown();
+    _renderer.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     g_regular.clear();
@@ -64,8 +66,11 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
         Log::Warning("UI: DejaVu fonts not found; using ImGui's built-in font");
         g_regular.push_back({13.f, io.Fonts->AddFontDefault()});
     }
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        error = "the ImGui backends did not start";
+    _renderer = std::make_unique<ImGuiRenderer>();
+    std::string why;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !_renderer->Init(why)) {
+        error = "the ImGui backends did not start" + (why.empty() ? std::string() : ": " + why);
+        _renderer.reset();
         ImGui::DestroyContext();
         return false;
     }
@@ -85,13 +90,12 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& e) {
 
 void ImGuiLayer::Frame(int width, int height) {
     if (!_ready) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     auto drawers = _drawers;
     for (auto& [id, d] : drawers) d(width, height);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    _renderer->Render(ImGui::GetDrawData());
 }
 
 int ImGuiLayer::AddDrawer(std::function<void(int, int)> drawer) {

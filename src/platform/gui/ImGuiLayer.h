@@ -1,10 +1,11 @@
 #pragma once
-// ImGuiLayer: Dear ImGui on the game window — its context, the SDL2 and OpenGL 3 backends, and
-// the DejaVu fonts at the sizes the UI asks for. The retained UI and the development windows
+// ImGuiLayer: Dear ImGui on the game window — its context, the SDL2 backend, the renderer of its
+// draw lists (ImGuiRenderer) and the DejaVu fonts at the sizes the UI asks for. The retained UI and the development windows
 // both draw through it, once a frame, after the scene.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -13,9 +14,11 @@ struct ImFont;
 
 namespace sf {
 
+class ImGuiRenderer;
+
 class ImGuiLayer {
 public:
-    ImGuiLayer() = default;
+    ImGuiLayer();
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -37,6 +40,7 @@ public:
 
 private:
     bool _ready = false;
+    std::unique_ptr<ImGuiRenderer> _renderer;
     std::map<int, std::function<void(int, int)>> _drawers;
     int _nextId = 1;
 };

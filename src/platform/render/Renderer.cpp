@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/scene/SceneManager.h"
 
 #include <epoxy/gl.h>
@@ -108,44 +109,6 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned type, const char* src, std::string& err) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    int ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        err = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned Link(const char* vs, const char* fs, std::string& err) {
-    unsigned v = Compile(GL_VERTEX_SHADER, vs, err);
-    if (!v) return 0;
-    unsigned f = Compile(GL_FRAGMENT_SHADER, fs, err);
-    if (!f) return 0;
-    unsigned p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    int ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        err = log;
-        return 0;
-    }
-    return p;
-}
-
 // Batches of unlit instances carry this in their key.
 constexpr int kUnlitKey = 100000;
 
@@ -190,11 +153,11 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    _program = Link(kVertex, kFragment, error);
+    _program = ShaderProgram::Link(kVertex, kFragment, error);
     if (!_program) return false;
-    _skyProgram = Link(kSkyVertex, kSkyFragment, error);
+    _skyProgram = ShaderProgram::Link(kSkyVertex, kSkyFragment, error);
     if (!_skyProgram) return false;
-    _lineProgram = Link(kLineVertex, kLineFragment, error);
+    _lineProgram = ShaderProgram::Link(kLineVertex, kLineFragment, error);
     if (!_lineProgram) return false;
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineVbo);
