@@ -209,6 +209,8 @@ void GuiSystem::NavigateFocus() {
     int pushed = -1;
     for (int i = 0; i < 4; ++i)
         if (Input::GetButtonDown(names[i])) pushed = i;
+    // Finding the candidates walks the whole interface; most frames have no focus to keep.
+    if (pushed < 0 && !_focus && !_captures.count(FocusPointer)) return;
     auto candidates = FocusCandidates();
     glm::vec2 focusAt{0.f};
     bool focusShown = false;
