@@ -16,8 +16,10 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
-out vec2 vUv;
-out vec4 vColor;
+// The projection is orthographic, so nothing needs perspective-correct interpolation, which
+// costs the software rasteriser a division per pixel.
+noperspective out vec2 vUv;
+noperspective out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -25,15 +27,15 @@ void main() {
 }
 )";
 const char* kTextured = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 const char* kSolid = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
 )";

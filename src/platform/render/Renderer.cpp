@@ -36,7 +36,9 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec2 uFogLine;
 uniform int uUnlit;
-out vec4 vColor;
+// Faces are flat, so a face's colour is the same at its three corners and need not be
+// interpolated; only the fog varies across a face.
+flat out vec4 vColor;
 out float vFog;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
@@ -58,7 +60,7 @@ void main() {
 )";
 
 const char* kFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 in float vFog;
 uniform vec3 uFogColor;
 out vec4 frag;
