@@ -111,6 +111,11 @@ void main() {
 }
 )";
 
+// Things whose bounding sphere covers less than this radius in pixels are not drawn.
+constexpr float kSmallestPixels = 0.5f;
+// Round shapes up to this radius in pixels are drawn as boxes of their bounds.
+constexpr float kBoxStandInPixels = 2.f;
+
 // Batches of unlit instances carry this in their key.
 constexpr int kUnlitKey = 100000;
 
@@ -235,6 +240,16 @@ void Renderer::Render(int width, int height) {
         glm::mat4 vp = proj * view;
         Frustum frustum(vp);
         glm::vec3 camPos = cam->transform().Position();
+        auto& fog = RenderSettings::Fog;
+        // Linear fog as a line in view depth: 1 (clear) up to the start, 0 (all fog) from the end.
+        float fogEnd = std::min(fog.end, cam->_farClip);
+        float fogSpan = std::max(fogEnd - fog.start, 0.001f);
+        glm::vec2 fogLine = fog.enabled ? glm::vec2(-1.f / fogSpan, fogEnd / fogSpan) : glm::vec2(0.f, 1.f);
+        // Past the fog's end a thing is drawn in the fog's colour over a sky and ground of the
+        // same colour, so it is not drawn at all.
+        float drawDistance = fog.enabled ? fogEnd : cam->_farClip;
+        // Screen pixels covered by one metre seen from one metre away.
+        float pixelsPerMetre = proj[1][1] * 0.5f * float(height);
 
         // Gather visible primitives by shape and detail level.
         // Opaque things go near to far and big ones (the ground, walls, mountains) late, so that the
@@ -249,17 +264,32 @@ void Renderer::Render(int width, int height) {
                 ++_stats.culled;
                 continue;
             }
-            float dist = glm::distance(camPos, (mn + mx) * 0.5f);
-            if (dist - glm::length(mx - mn) * 0.5f > cam->_farClip) {
+            glm::vec3 centre = (mn + mx) * 0.5f;
+            float dist = glm::distance(camPos, centre);
+            float radius = glm::length(mx - mn) * 0.5f;
+            // Fog and the far plane go by view depth (clip w), not by distance.
+            float depth = (vp * glm::vec4(centre, 1.f)).w;
+            // The size on screen picks the detail: nothing below half a pixel, a box standing in
+            // for a round shape a few pixels across, fewer sides for distant characters.
+            float pixels = radius * pixelsPerMetre / std::max(depth, 1e-3f);
+            if (depth - radius > drawDistance || pixels < kSmallestPixels) {
                 ++_stats.culled;
                 continue;
             }
+            Shape shape = r->_shape;
+            glm::mat4 model = r->transform().LocalToWorld();
             int seg = std::clamp(r->_segments, 3, 32);
-            if (dist > 40.f) seg = std::max(4, seg / 2);  // distant characters need fewer sides
-            if (r->_shape == Shape::Box || r->_shape == Shape::Plane) seg = 4;
-            int key = Key(r->_shape, seg, r->_unlit);
-            if (r->_color.a < 0.999f) PushInstance(BatchFor(transparent, key), r->transform().LocalToWorld(), r->_color);
-            else near.push_back({dist + glm::length(mx - mn) * 0.5f, key, r->transform().LocalToWorld(), r->_color});
+            if (dist > 40.f) seg = std::max(4, seg / 2);
+            if (pixels < kBoxStandInPixels && (shape == Shape::Capsule || shape == Shape::Cylinder || shape == Shape::Sphere)) {
+                glm::vec3 lo, hi;
+                Mesh::Bounds(shape, lo, hi);
+                model = model * glm::scale(glm::mat4(1.f), hi - lo);
+                shape = Shape::Box;
+            }
+            if (shape == Shape::Box || shape == Shape::Plane) seg = 4;
+            int key = Key(shape, seg, r->_unlit);
+            if (r->_color.a < 0.999f) PushInstance(BatchFor(transparent, key), model, r->_color);
+            else near.push_back({dist + radius, key, model, r->_color});
             if (r->_castShadow) {
                 float size = std::max(mx.x - mn.x, mx.z - mn.z) * 1.3f;
                 glm::vec3 c((mn.x + mx.x) * 0.5f, mn.y + 0.03f, (mn.z + mx.z) * 0.5f);
@@ -274,14 +304,9 @@ void Renderer::Render(int width, int height) {
         glUniform3f(glGetUniformLocation(_program, "uSunDir"), sun.x, sun.y, sun.z);
         auto& sc = RenderSettings::SunColor;
         auto& am = RenderSettings::Ambient;
-        auto& fog = RenderSettings::Fog;
         glUniform3f(glGetUniformLocation(_program, "uSunColor"), sc.r, sc.g, sc.b);
         glUniform3f(glGetUniformLocation(_program, "uAmbient"), am.r, am.g, am.b);
         glUniform3f(glGetUniformLocation(_program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
-        // Linear fog as a line in view depth: 1 (clear) up to the start, 0 (all fog) from the end.
-        float fogEnd = std::min(fog.end, cam->_farClip);
-        float fogSpan = std::max(fogEnd - fog.start, 0.001f);
-        glm::vec2 fogLine = fog.enabled ? glm::vec2(-1.f / fogSpan, fogEnd / fogSpan) : glm::vec2(0.f, 1.f);
         glUniform2f(glGetUniformLocation(_program, "uFogLine"), fogLine.x, fogLine.y);
         _unlitLocation = glGetUniformLocation(_program, "uUnlit");
         for (ParticleEmitter* e : SceneManager::FindObjectsOfType<ParticleEmitter>()) {
@@ -289,11 +314,14 @@ void Renderer::Render(int width, int height) {
                 float size = p.size;
                 glm::vec3 half(size * 0.5f);
                 if (!frustum.Intersects(p.position - half, p.position + half)) continue;
+                float dist = glm::distance(camPos, p.position);
+                float depth = (vp * glm::vec4(p.position, 1.f)).w;
+                if (depth - size > drawDistance || size * 0.87f * pixelsPerMetre / std::max(depth, 1e-3f) < kSmallestPixels) continue;
                 glm::mat4 m = glm::translate(glm::mat4(1.f), p.position) * glm::mat4_cast(p.rotation) *
                               glm::scale(glm::mat4(1.f), glm::vec3(size));
                 int key = Key(e->_shape, 6, e->_unlit);
                 if (p.color.a < 0.999f) PushInstance(BatchFor(transparent, key), m, p.color);
-                else near.push_back({glm::distance(camPos, p.position) + size, key, m, p.color});
+                else near.push_back({dist + size, key, m, p.color});
             }
         }
         std::sort(near.begin(), near.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.order < b.order; });

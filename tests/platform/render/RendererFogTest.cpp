@@ -118,6 +118,38 @@ TEST_F(RendererFog, LinearFogFollowsViewDepthFromStartToEnd) {
     ExpectColour(At(kW / 2, 4), fog, "under fog the sky is the fog's colour");
 }
 
+TEST_F(RendererFog, OnlyWhatFogOrSizeHidesIsLeftOut) {
+    sf::RenderSettings::Fog = {true, 10.f, 50.f, {0.f, 0.f, 1.f, 1.f}};
+    // Near the frame's edge at depth 45: 60 m away, further than the fog's end, yet its view
+    // depth is short of it, so it still shows through the fog.
+    Box(0.9f, 45.f, {1, 0, 0, 1});
+    glm::vec3 edge = At(ScreenX(0.9f), kH / 2);
+    EXPECT_GT(edge.x, 0.1f) << "a thing inside the fog's depth is drawn, however far away";
+    EXPECT_EQ(_renderer.LastStats().culled, 0);
+
+    // Straight ahead past the fog's end: it would be all fog, so it is not drawn.
+    Box(0.f, 60.f, {1, 0, 0, 1});
+    At(kW / 2, kH / 2);
+    EXPECT_EQ(_renderer.LastStats().culled, 1);
+
+    // Smaller than a pixel: left out. A ball a few pixels wide: still drawn in its colour.
+    auto* speck = sf::SceneManager::CreateGameObject("Speck")->AddComponent<sf::MeshRenderer>();
+    speck->_shape = sf::Shape::Sphere;
+    speck->_unlit = true;
+    speck->_color = {0, 1, 0, 1};
+    speck->transform().SetPosition({0.f, 0.5f, 30.f});
+    speck->transform().SetLocalScale(glm::vec3(0.02f));
+    auto* ball = sf::SceneManager::CreateGameObject("Ball")->AddComponent<sf::MeshRenderer>();
+    ball->_shape = sf::Shape::Sphere;
+    ball->_unlit = true;
+    ball->_color = {0, 1, 0, 1};
+    ball->transform().SetPosition({-2.f, 0.f, 8.f});
+    ball->transform().SetLocalScale(glm::vec3(0.15f));
+    glm::vec3 centre = At(ScreenX(-2.f / 8.f), kH / 2);
+    EXPECT_EQ(_renderer.LastStats().culled, 2) << "the speck joins the far box";
+    ExpectColour(centre, {0, 1, 0}, "a small ball keeps its colour");
+}
+
 TEST_F(RendererFog, WithoutFogFarThingsKeepTheirColourUnderAGradedSky) {
     sf::RenderSettings::Fog.enabled = false;
     sf::RenderSettings::SkyTop = {0.f, 0.f, 1.f, 1.f};
