@@ -166,6 +166,18 @@ bool Renderer::Init(std::string& error) {
     if (!_skyProgram) return false;
     _lineProgram = ShaderProgram::Link(kLineVertex, kLineFragment, error);
     if (!_lineProgram) return false;
+    // Looked up once: asking the driver is a round trip when it runs on a thread of its own.
+    _loc.viewProj = glGetUniformLocation(_program, "uViewProj");
+    _loc.sunDir = glGetUniformLocation(_program, "uSunDir");
+    _loc.sunColor = glGetUniformLocation(_program, "uSunColor");
+    _loc.ambient = glGetUniformLocation(_program, "uAmbient");
+    _loc.fogColor = glGetUniformLocation(_program, "uFogColor");
+    _loc.fogLine = glGetUniformLocation(_program, "uFogLine");
+    _loc.unlit = glGetUniformLocation(_program, "uUnlit");
+    _loc.skyInvViewProj = glGetUniformLocation(_skyProgram, "uInvViewProj");
+    _loc.skyTop = glGetUniformLocation(_skyProgram, "uTop");
+    _loc.skyHorizon = glGetUniformLocation(_skyProgram, "uHorizon");
+    _loc.lineViewProj = glGetUniformLocation(_lineProgram, "uViewProj");
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineVbo);
     glBindVertexArray(_lineVao);
@@ -211,7 +223,7 @@ void Renderer::DrawBatches(const Batches& batches, bool forceUnlit) {
         if (data.empty()) continue;
         int meshKey = key % kUnlitKey;
         MeshBuffer& m = MeshFor(meshKey / 64, meshKey % 64);
-        glUniform1i(_unlitLocation, key >= kUnlitKey || forceUnlit ? 1 : 0);
+        glUniform1i(_loc.unlit, key >= kUnlitKey || forceUnlit ? 1 : 0);
         int count = int(data.size() / 20);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
@@ -299,16 +311,15 @@ void Renderer::Render(int width, int height) {
         }
 
         glUseProgram(_program);
-        glUniformMatrix4fv(glGetUniformLocation(_program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(_loc.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glm::vec3 sun = glm::normalize(RenderSettings::SunDirection);
-        glUniform3f(glGetUniformLocation(_program, "uSunDir"), sun.x, sun.y, sun.z);
+        glUniform3f(_loc.sunDir, sun.x, sun.y, sun.z);
         auto& sc = RenderSettings::SunColor;
         auto& am = RenderSettings::Ambient;
-        glUniform3f(glGetUniformLocation(_program, "uSunColor"), sc.r, sc.g, sc.b);
-        glUniform3f(glGetUniformLocation(_program, "uAmbient"), am.r, am.g, am.b);
-        glUniform3f(glGetUniformLocation(_program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
-        glUniform2f(glGetUniformLocation(_program, "uFogLine"), fogLine.x, fogLine.y);
-        _unlitLocation = glGetUniformLocation(_program, "uUnlit");
+        glUniform3f(_loc.sunColor, sc.r, sc.g, sc.b);
+        glUniform3f(_loc.ambient, am.r, am.g, am.b);
+        glUniform3f(_loc.fogColor, fog.color.r, fog.color.g, fog.color.b);
+        glUniform2f(_loc.fogLine, fogLine.x, fogLine.y);
         for (ParticleEmitter* e : SceneManager::FindObjectsOfType<ParticleEmitter>()) {
             for (auto& p : e->Particles()) {
                 float size = p.size;
@@ -343,9 +354,9 @@ void Renderer::Render(int width, int height) {
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glUseProgram(_skyProgram);
-            glUniformMatrix4fv(glGetUniformLocation(_skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
-            glUniform3f(glGetUniformLocation(_skyProgram, "uTop"), skyTop.r, skyTop.g, skyTop.b);
-            glUniform3f(glGetUniformLocation(_skyProgram, "uHorizon"), skyHorizon.r, skyHorizon.g, skyHorizon.b);
+            glUniformMatrix4fv(_loc.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(vp)));
+            glUniform3f(_loc.skyTop, skyTop.r, skyTop.g, skyTop.b);
+            glUniform3f(_loc.skyHorizon, skyHorizon.r, skyHorizon.g, skyHorizon.b);
             glBindVertexArray(_skyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++_stats.drawCalls;
@@ -413,7 +424,7 @@ void Renderer::DrawDebugShapes(const glm::mat4& viewProj) {
     }
     if (lines.empty() && fills.empty()) return;
     glUseProgram(_lineProgram);
-    glUniformMatrix4fv(glGetUniformLocation(_lineProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(_loc.lineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(_lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, _lineVbo);
     glEnable(GL_BLEND);

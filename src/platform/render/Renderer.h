@@ -51,7 +51,11 @@ private:
     MeshBuffer& MeshFor(int shape, int segments);
     /// Blending is set by the caller; forceUnlit draws every batch unshaded (shadows).
     void DrawBatches(const Batches& batches, bool forceUnlit = false);
-    int _unlitLocation = -1;
+    struct UniformLocations {
+        int viewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fogLine = -1, unlit = -1;
+        int skyInvViewProj = -1, skyTop = -1, skyHorizon = -1;
+        int lineViewProj = -1;
+    } _loc;
     /// Colliders, the navmesh and agent paths of development runs, over the scene.
     void DrawDebugShapes(const glm::mat4& viewProj);
     unsigned _lineProgram = 0, _lineVao = 0, _lineVbo = 0;

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 namespace sf {
@@ -20,6 +21,10 @@ Window::~Window() {
 }
 
 bool Window::Open(const Options& o, std::string& error) {
+    // Mesa runs its side of the GL calls on a thread of its own when asked, so that its vertex
+    // work (all of it on a software rasteriser) goes on beside the game's. Read when the driver
+    // starts; a value the player set wins.
+    setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
