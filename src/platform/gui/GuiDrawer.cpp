@@ -5,6 +5,7 @@
 #include "platform/gui/GuiSystem.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/ImGuiLayer.h"
+#include "platform/gui/ImGuiRenderer.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
 #include "platform/scene/GameObject.h"
@@ -24,83 +25,6 @@ ImU32 ToColor(const Color& c, float alpha) {
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
 }
 
-// A convex outline (clockwise on screen) filled with a feathered edge, as ImGui's own fill does,
-// but cut into a zigzag strip instead of a fan: a fan's long slivers all meet at one point,
-// which a tile rasteriser pays for at every block they cross, while the strip's triangles are
-// few and fat. The fringe is the same one pixel wide band of fading quads.
-void FillConvex(ImDrawList* dl, const ImVec2* pts, int n, ImU32 col) {
-    if (n < 3) return;
-    const ImVec2 uv = ImGui::GetIO().Fonts->TexUvWhitePixel;
-    const ImU32 clear = col & ~IM_COL32_A_MASK;
-    dl->PrimReserve((n - 2) * 3 + n * 6, n * 2);
-    const auto base = ImDrawIdx(dl->_VtxCurrentIdx);
-    auto inner = [&](int i) { return ImDrawIdx(base + i * 2); };
-    auto outer = [&](int i) { return ImDrawIdx(base + i * 2 + 1); };
-    auto tri = [&](ImDrawIdx a, ImDrawIdx b, ImDrawIdx c) {
-        dl->_IdxWritePtr[0] = a;
-        dl->_IdxWritePtr[1] = b;
-        dl->_IdxWritePtr[2] = c;
-        dl->_IdxWritePtr += 3;
-    };
-    for (int lo = 0, hi = n - 1, side = 0; hi - lo >= 2; side ^= 1) {
-        if (side == 0) {
-            tri(inner(lo), inner(lo + 1), inner(hi));
-            ++lo;
-        } else {
-            tri(inner(lo), inner(hi - 1), inner(hi));
-            --hi;
-        }
-    }
-    // Edge normals, then per-vertex offsets half a fringe in and out along their mean.
-    const float half = dl->_FringeScale * 0.5f;
-    ImVector<ImVec2> normals;
-    normals.resize(n);
-    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
-        float dx = pts[i1].x - pts[i0].x, dy = pts[i1].y - pts[i0].y;
-        float len2 = dx * dx + dy * dy;
-        if (len2 > 0.f) {
-            float inv = 1.f / std::sqrt(len2);
-            dx *= inv;
-            dy *= inv;
-        }
-        normals[i0] = ImVec2(dy, -dx);
-    }
-    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
-        float mx = (normals[i0].x + normals[i1].x) * 0.5f, my = (normals[i0].y + normals[i1].y) * 0.5f;
-        float d2 = mx * mx + my * my;
-        if (d2 > 1e-6f) {
-            float inv = std::min(1.f / d2, 100.f);  // sharp corners: a long miter, but bounded
-            mx *= inv;
-            my *= inv;
-        }
-        mx *= half;
-        my *= half;
-        dl->_VtxWritePtr[0] = ImDrawVert{ImVec2(pts[i1].x - mx, pts[i1].y - my), uv, col};
-        dl->_VtxWritePtr[1] = ImDrawVert{ImVec2(pts[i1].x + mx, pts[i1].y + my), uv, clear};
-        dl->_VtxWritePtr += 2;
-        tri(inner(i1), inner(i0), outer(i0));
-        tri(outer(i0), outer(i1), inner(i1));
-    }
-    dl->_VtxCurrentIdx += unsigned(n * 2);
-}
-
-void FillCircle(ImDrawList* dl, ImVec2 c, float radius, ImU32 col) {
-    // Enough sides that the outline reads round at any HUD size, and no more.
-    const int n = std::clamp(int(radius * 0.5f), 12, 48);
-    ImVec2 pts[48];
-    for (int i = 0; i < n; ++i) {
-        float a = 6.2831853f * float(i) / float(n);
-        pts[i] = ImVec2(c.x + std::cos(a) * radius, c.y + std::sin(a) * radius);
-    }
-    FillConvex(dl, pts, n, col);
-}
-
-void FillRoundedRect(ImDrawList* dl, ImVec2 a, ImVec2 b, float rounding, ImU32 col) {
-    dl->PathRect(a, b, rounding);
-    FillConvex(dl, dl->_Path.Data, dl->_Path.Size, col);
-    dl->PathClear();
-}
-
 void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
     ImU32 col = ToColor(img.GetColor(), alpha);
     if ((col >> IM_COL32_A_SHIFT) == 0) return;
@@ -108,11 +32,12 @@ void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
     switch (img.Shape()) {
         case ImageShape::Rectangle: dl->AddRectFilled(a, b, col); break;
         case ImageShape::RoundedRectangle:
-            FillRoundedRect(dl, a, b, std::min(std::min(r.size.x, r.size.y) * 0.25f, 18.f), col);
+                        ImGuiRenderer::AddRoundedBox(dl, a, b, std::min(std::min(r.size.x, r.size.y) * 0.25f, 18.f), col);
             break;
         case ImageShape::Circle: {
             glm::vec2 c = r.Center();
-            FillCircle(dl, {c.x, c.y}, std::min(r.size.x, r.size.y) * 0.5f, col);
+            float radius = std::min(r.size.x, r.size.y) * 0.5f;
+                        ImGuiRenderer::AddRoundedBox(dl, {c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}, radius, col);
             break;
         }
     }

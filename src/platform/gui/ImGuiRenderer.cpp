@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -40,7 +41,49 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+// Rounded-box vertices carry their distance-field coordinates (in corner radii) in uv, shifted by
+// this much: far outside the atlas's 0..1 for any box up to 4,000 radii wide, and still fine
+// enough in float for a sharp edge.
+constexpr float kBoxUv = 4096.f;
+const char* kBox = R"(#version 330 core
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec2 q = vUv - 4096.0;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 1.0;
+    float pixel = max(fwidth(q.x), fwidth(q.y));
+    oColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d / pixel, 0.0, 1.0));
+}
+)";
+
 }  // namespace
+
+void ImGuiRenderer::AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImVec2& max, float rounding, uint32_t color) {
+    if (max.x <= min.x || max.y <= min.y || (color >> IM_COL32_A_SHIFT) == 0) return;
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const ImVec2 half((max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f);
+    const float r = std::min(std::max(rounding, 1.f), std::min(half.x, half.y));
+    const float margin = 1.f;
+    list->PrimReserve(24, 16);
+    const auto base = ImDrawIdx(list->_VtxCurrentIdx);
+    int v = 0;
+    for (int sy : {-1, 1})
+        for (int sx : {-1, 1}) {
+            const ImDrawIdx q = ImDrawIdx(base + v);
+            for (int k = 0; k < 4; ++k) {
+                const float fx = (k & 1) ? 1.f : 0.f, fy = (k & 2) ? 1.f : 0.f;  // 0 at the centre, 1 outside
+                const ImVec2 pos(c.x + float(sx) * fx * (half.x + margin), c.y + float(sy) * fy * (half.y + margin));
+                const ImVec2 uv(kBoxUv + (fx * (half.x + margin) - (half.x - r)) / r, kBoxUv + (fy * (half.y + margin) - (half.y - r)) / r);
+                list->_VtxWritePtr[0] = ImDrawVert{pos, uv, color};
+                ++list->_VtxWritePtr;
+                ++v;
+            }
+            const ImDrawIdx idx[6] = {q, ImDrawIdx(q + 1), ImDrawIdx(q + 3), q, ImDrawIdx(q + 3), ImDrawIdx(q + 2)};
+            for (ImDrawIdx i : idx) *list->_IdxWritePtr++ = i;
+        }
+    list->_VtxCurrentIdx += 16;
+}
 
 ImGuiRenderer::~ImGuiRenderer() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -49,14 +92,17 @@ ImGuiRenderer::~ImGuiRenderer() {
     if (_fontTexture) glDeleteTextures(1, &_fontTexture);
     if (_textured) glDeleteProgram(_textured);
     if (_solid) glDeleteProgram(_solid);
+    if (_box) glDeleteProgram(_box);
 }
 
 bool ImGuiRenderer::Init(std::string& error) {
     _textured = ShaderProgram::Link(kVertex, kTextured, error);
     _solid = _textured ? ShaderProgram::Link(kVertex, kSolid, error) : 0;
-    if (!_solid) return false;
+    _box = _solid ? ShaderProgram::Link(kVertex, kBox, error) : 0;
+    if (!_box) return false;
     _texturedProj = glGetUniformLocation(_textured, "uProj");
     _solidProj = glGetUniformLocation(_solid, "uProj");
+    _boxProj = glGetUniformLocation(_box, "uProj");
     glUseProgram(_textured);
     glUniform1i(glGetUniformLocation(_textured, "uTexture"), 0);
     glUseProgram(0);
@@ -117,6 +163,8 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
     const float t = data->DisplayPos.y, b = t + data->DisplaySize.y;
     const float proj[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0,
                             (r + l) / (l - r), (t + b) / (b - t), 0, 1.f};
+    glUseProgram(_box);
+    glUniformMatrix4fv(_boxProj, 1, GL_FALSE, proj);
     glUseProgram(_solid);
     glUniformMatrix4fv(_solidProj, 1, GL_FALSE, proj);
     glUseProgram(_textured);
@@ -148,19 +196,23 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
             // Runs of triangles of one kind, in order: flat ones skip the texture.
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
-            auto flat = [&](unsigned i) {
+            // 0: textured, 1: flat, 2: rounded box.
+            auto kind = [&](unsigned i) {
+                const ImVec2& uv0 = vtx[idx[i]].uv;
+                if (uv0.x > 2.f) return 2;
+                if (!atlas) return 0;
                 for (int k = 0; k < 3; ++k) {
                     const ImVec2& uv = vtx[idx[i + k]].uv;
-                    if (uv.x != white.x || uv.y != white.y) return false;
+                    if (uv.x != white.x || uv.y != white.y) return 0;
                 }
-                return true;
+                return 1;
             };
             unsigned start = 0;
             while (start < cmd.ElemCount) {
-                const bool solid = atlas && flat(start);
+                const int runKind = kind(start);
                 unsigned end = start + 3;
-                while (end < cmd.ElemCount && (atlas && flat(end)) == solid) end += 3;
-                const unsigned program = solid ? _solid : _textured;
+                while (end < cmd.ElemCount && kind(end) == runKind) end += 3;
+                const unsigned program = runKind == 2 ? _box : runKind == 1 ? _solid : _textured;
                 if (program != current) glUseProgram(current = program);
                 glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(end - start),
                                          sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,

@@ -5,11 +5,19 @@
 // triangles that only ever touch the white texel are drawn with an untextured program, and only
 // text goes through the (single-channel) atlas. Order within a list is kept, so blending stays
 // exactly as ImGui meant.
+//
+// Rounded boxes and circles do not go through ImGui's own tessellation, whose anti-aliased edge
+// is a band of one-pixel-wide slivers around a fan of more slivers. AddRoundedBox writes four
+// quads instead, one per quarter, whose uv carries the distance-field coordinates of the outline
+// (marked by lying far outside the atlas); their pixels measure their own distance to the edge,
+// which smooths it exactly at any size.
 
 #include <cstdint>
 #include <string>
 
 struct ImDrawData;
+struct ImDrawList;
+struct ImVec2;
 
 namespace sf {
 
@@ -24,7 +32,14 @@ public:
     bool Init(std::string& error);
     void Render(const ImDrawData* data);
 
+    /// A filled box from min to max (window points) with corners rounded by the given radius (at
+    /// most half the shorter side, which makes a circle of a square), in ImGui's packed colour.
+    static void AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImVec2& max, float rounding, uint32_t color);
+
 private:
+    unsigned _box = 0;
+    int _boxProj = -1;
+
     unsigned _textured = 0, _solid = 0;
     int _texturedProj = -1, _solidProj = -1;
     unsigned _fontTexture = 0, _vao = 0, _vbo = 0, _ibo = 0;

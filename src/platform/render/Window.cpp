@@ -23,8 +23,17 @@ Window::~Window() {
 bool Window::Open(const Options& o, std::string& error) {
     // Mesa runs its side of the GL calls on a thread of its own when asked, so that its vertex
     // work (all of it on a software rasteriser) goes on beside the game's. Read when the driver
-    // starts; a value the player set wins.
+    // starts; a value the player set wins. Mesa announces such a setting on standard error unless
+    // told to be silent, which it is only while it starts, and only when nobody asked otherwise.
     setenv("mesa_glthread", "true", 0);
+    const bool quietStart = std::getenv("MESA_DEBUG") == nullptr;
+    if (quietStart) setenv("MESA_DEBUG", "silent", 1);
+    struct QuietEnd {
+        bool on;
+        ~QuietEnd() {
+            if (on) unsetenv("MESA_DEBUG");
+        }
+    } quietEnd{quietStart};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;

@@ -1,6 +1,7 @@
 // The renderer on a real GL context: fog and sky colours read back from the framebuffer. Runs on
 // the display there is, or on an Xvfb of its own when there is none.
 
+#include "PrivateDisplay.h"
 #include "TestEngine.h"
 
 #include "platform/render/Camera.h"
@@ -16,41 +17,14 @@
 
 #include <epoxy/gl.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 class RendererFog : public sftest::EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        s_xvfb = fork();
-        if (s_xvfb == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                  (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 0) setenv("DISPLAY", (":" + std::string(buf, size_t(n) - (buf[n - 1] == '\n'))).c_str(), 1);
-    }
-    static void TearDownTestSuite() {
-        if (s_xvfb <= 0) return;
-        kill(s_xvfb, SIGTERM);
-        waitpid(s_xvfb, nullptr, 0);
-        unsetenv("DISPLAY");
-        s_xvfb = 0;
-    }
+    static void SetUpTestSuite() { sftest::PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { sftest::PrivateDisplay::Stop(); }
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -97,7 +71,6 @@ protected:
     }
 
     static constexpr int kW = 320, kH = 180;
-    static inline pid_t s_xvfb = 0;
     sf::Window _window;
     sf::Renderer _renderer;
 };
