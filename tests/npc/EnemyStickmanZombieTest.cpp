@@ -100,7 +100,9 @@ TEST_P(ZombieFarAwayTest, PastTwoHundredItIsRemovedAsAKillWithoutACorpse) {
     Seconds(11.1f);  // the check repeats every 10 to 11 s
 
     const bool gone = sf::SceneManager::FindObjectsOfType<EnemyStickmanZombie>().empty();
-    if (!gone) EXPECT_EQ(zombie->transform().Position(), glm::vec3(0.f)) << "the distance the case set held";
+    if (!gone) {
+        EXPECT_EQ(zombie->transform().Position(), glm::vec3(0.f)) << "the distance the case set held";
+    }
     EXPECT_EQ(gone, c.removed);
     EXPECT_EQ(GameModel::EnemiesList.empty(), c.removed);
     EXPECT_EQ(GameModel::Kills - kills, c.removed ? 1 : 0) << "once, however many players are far";

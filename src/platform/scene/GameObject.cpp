@@ -169,13 +169,18 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    GameObject* found = nullptr;
+    // Depth first, stopping at the first match.
+    auto search = [&tag](auto& self, GameObject* g) -> GameObject* {
+        if (!g->ActiveInHierarchy()) return nullptr;
+        if (g->_tag == tag && !g->_destroyRequested) return g;
+        for (auto& c : g->Children())
+            if (GameObject* found = self(self, c.get())) return found;
+        return nullptr;
+    };
     for (auto& s : World::Get().scenes)
         for (auto& r : s->Roots())
-            ForEachActive(r.get(), [&](GameObject* g) {
-                if (!found && g->_tag == tag && !g->_destroyRequested) found = g;
-            });
-    return found;
+            if (GameObject* found = search(search, r.get())) return found;
+    return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {

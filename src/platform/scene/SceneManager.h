@@ -52,15 +52,13 @@ public:
     /// Every live component of an active object, in creation order.
     template <class T> static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        for (Component* c : World::Get().all)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyRequested() && c->gameObject()->ActiveInHierarchy())
-                out.push_back(t);
+        for (T* t : ComponentsOfType<T>())
+            if (!t->IsDestroyRequested() && t->gameObject()->ActiveInHierarchy()) out.push_back(t);
         return out;
     }
     template <class T> static T* FindObjectOfType() {
-        for (Component* c : World::Get().all)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyRequested() && c->gameObject()->ActiveInHierarchy())
-                return t;
+        for (T* t : ComponentsOfType<T>())
+            if (!t->IsDestroyRequested() && t->gameObject()->ActiveInHierarchy()) return t;
         return nullptr;
     }
 
@@ -72,6 +70,23 @@ public:
     // Engine use: run the loads asked for this frame.
     static void ProcessPendingLoads();
     static void ClearPendingLoads();
+
+private:
+    /// Every registered component that is a T, in creation order, live or not: kept per type and
+    /// rebuilt only when components come or go, so that a search is not a cast of every
+    /// component in the world (several systems search every frame).
+    template <class T> static const std::vector<T*>& ComponentsOfType() {
+        static std::vector<T*> cache;
+        static uint64_t version = ~uint64_t(0);
+        World& w = World::Get();
+        if (version != w.allVersion) {
+            cache.clear();
+            for (Component* c : w.all)
+                if (auto* t = dynamic_cast<T*>(c)) cache.push_back(t);
+            version = w.allVersion;
+        }
+        return cache;
+    }
 };
 
 template <class T> T* FindObjectOfType() { return SceneManager::FindObjectOfType<T>(); }

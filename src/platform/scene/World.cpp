@@ -20,6 +20,7 @@ void World::Reset() {
         UnloadScene(scenes.back().get());
     }
     all.clear();
+    ++allVersion;
     fixedUpdates.clear();
     updates.clear();
     lateUpdates.clear();
@@ -31,6 +32,7 @@ void World::Reset() {
 
 void World::Register(Component* c) {
     all.push_back(c);
+    ++allVersion;
     auto* info = c->_typeInfo;
     if (!info || info->hasFixedUpdate) fixedUpdates.push_back(c);
     if (!info || info->hasUpdate) updates.push_back(c);
@@ -124,6 +126,7 @@ void World::CompactLists() {
     if (!_needsCompact) return;
     auto dead = [](Component* c) { return c->_destroyed; };
     std::erase_if(all, dead);
+    ++allVersion;
     std::erase_if(fixedUpdates, dead);
     std::erase_if(updates, dead);
     std::erase_if(lateUpdates, dead);

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     Scene* activeScene = nullptr;
 
     std::vector<Component*> all;  // creation order
+    /// Changes whenever a component joins or leaves `all`, so that lists derived from it (the
+    /// components of one type) know when to be rebuilt.
+    uint64_t allVersion = 0;
     std::vector<Component*> fixedUpdates, updates, lateUpdates;
     std::vector<Component*> pendingStart;
 

@@ -223,3 +223,41 @@ TEST_F(Lifecycle, LookAtTurnsForwardToTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+class Marker : public sf::Component {
+    SF_COMPONENT(Marker)
+};
+SF_REGISTER_COMPONENT(Marker);
+
+// Searches by type keep up with components as they come, go, sleep and wake, also when the
+// same search ran just before (the engine keeps the components of each type between changes).
+TEST_F(Lifecycle, SearchesByTypeFollowComponentsComingAndGoing) {
+    auto count = [] { return sf::SceneManager::FindObjectsOfType<Recorder>().size(); };
+    Recorder* a = MakeRecorder("A", "a");
+    EXPECT_EQ(count(), 1u);
+    Recorder* b = MakeRecorder("B", "b");
+    EXPECT_EQ(count(), 2u);
+    EXPECT_EQ(sf::SceneManager::FindObjectOfType<Recorder>(), a) << "creation order";
+    b->gameObject()->AddComponent<Marker>();
+    EXPECT_EQ(sf::SceneManager::FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(count(), 2u) << "a component of another type changes nothing here";
+
+    sf::SceneManager::Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(sf::SceneManager::FindObjectOfType<Recorder>(), b);
+
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(count(), 0u);
+    EXPECT_EQ(sf::SceneManager::FindObjectOfType<Marker>(), nullptr);
+    b->gameObject()->SetActive(true);
+    EXPECT_EQ(count(), 1u);
+    Recorder* c = MakeRecorder("C", "c");
+    auto found = sf::SceneManager::FindObjectsOfType<Recorder>();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1], c);
+}
+
+}  // namespace
