@@ -50,7 +50,7 @@ noperspective in vec2 vUv;
 noperspective in vec4 vColor;
 out vec4 oColor;
 void main() {
-    vec2 q = vUv - 4096.0;
+    vec2 q = vUv - 4096.0;  // kBoxUv
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 1.0;
     float pixel = max(fwidth(q.x), fwidth(q.y));
     oColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d / pixel, 0.0, 1.0));

@@ -6,11 +6,7 @@
 
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/gui/ImGuiRenderer.h"
-#include "platform/render/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -29,15 +25,9 @@ protected:
     static void TearDownTestSuite() { sftest::PrivateDisplay::Stop(); }
 
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // the GL driver keeps allocations of its own until the process ends
-#endif
-        sf::Window::Options o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
         std::string err;
-        if (!_window.Open(o, err) || !_layer.Init(_window.Handle(), _window.Context(), err))
+        if (!sftest::PrivateDisplay::OpenWindow(_window, kW, kH, err) ||
+            !_layer.Init(_window.Handle(), _window.Context(), err))
             GTEST_SKIP() << "no GL 3.3 window: " << err;
     }
 

@@ -10,9 +10,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include "platform/scene/SceneManager.h"
 
 #include <epoxy/gl.h>
@@ -28,18 +25,9 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver and the session bus keep allocations of their own until the process
-        // ends, so the leak check leaves out what this thread allocates from here on (these
-        // tests are about pixels; the engine's own leaks are caught by the other tests).
-        __lsan_disable();
-#endif
-        sf::Window::Options o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
         std::string err;
-        if (!_window.Open(o, err) || !_renderer.Init(err)) GTEST_SKIP() << "no GL 3.3 window: " << err;
+        if (!sftest::PrivateDisplay::OpenWindow(_window, kW, kH, err) || !_renderer.Init(err))
+            GTEST_SKIP() << "no GL 3.3 window: " << err;
         auto* cam = sf::SceneManager::CreateGameObject("Cam")->AddComponent<sf::Camera>();
         cam->gameObject()->SetTag("MainCamera");
     }
