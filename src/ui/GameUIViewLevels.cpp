@@ -51,10 +51,7 @@ void GameUIViewLevels::Start() {
 
 void GameUIViewLevels::Update() {
     if (!WeaponsModel::IsInited() || !_ammoBar) return;
-    auto it = WeaponsModel::WeaponsMaxAmmoDict.find(GameModel::ActiveWeapon);
-    const float full = it == WeaponsModel::WeaponsMaxAmmoDict.end() ? 0.f : static_cast<float>(it->second);
-    // A weapon without a full load shows a full bar while it has rounds, as in the arena.
-    _ammoBar->SetValue(full > 0.f ? GameModel::Ammo / full : (GameModel::Ammo > 0.f ? 1.f : 0.f));
+    _ammoBar->SetValue(WeaponsModel::AmmoFraction(GameModel::ActiveWeapon, GameModel::Ammo));
 }
 
 void GameUIViewLevels::DisableUI() {

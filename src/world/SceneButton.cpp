@@ -2,6 +2,8 @@
 
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/trace/Trace.h"
 #include "world/SceneButtonActivator.h"
 
 SF_REGISTER_COMPONENT(SceneButton);
@@ -22,6 +24,7 @@ void SceneButton::Start() {
 void SceneButton::OnTriggerEnter(sf::Collider& other) {
     // Two bodies may arrive in the same step; the component only goes at the end of the frame.
     if (IsDestroyRequested()) return;
+    if (sf::Trace::Enabled()) sf::Trace::Event("ButtonPressed", nlohmann::json{{"button", Name()}, {"by", other.gameObject()->Name()}});
     if (_button) _button->Play(PRESS_STATE);
     if (_activator) _activator->OnPress();
     if (_audio) _audio->Play();
