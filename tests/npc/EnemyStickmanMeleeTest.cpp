@@ -39,7 +39,7 @@ class MeleeSwingTest : public EnemyStickmanMeleeTest, public ::testing::WithPara
 
 TEST_P(MeleeSwingTest, TheDelayedHitLandsAsFarAsItSwingsFrom) {
     const SwingCase& c = GetParam();
-    Ground();
+    // No walkable ground: off the navmesh it cannot chase, so the distance is the one set here.
     sf::CharacterMover* player = Player({0, 0, 1}, c.playerTeam);
     EnemyStickmanMelee* npc = Melee({0, 0, 0});
     ASSERT_NE(npc, nullptr);
