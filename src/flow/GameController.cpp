@@ -86,7 +86,7 @@ void GameController::Start() {
                                         {{"LaunchAppCount", std::to_string(GameModel::AppLaunchCount())}});
         GameModel::LoggedLaunchApp = true;
     }
-    GameModel::SetAppLaunchCount(GameModel::AppLaunchCount() + 1);
+    GameModel::SetAppLaunchCount(GameModel::CountUp(GameModel::AppLaunchCount()));
 
     GameModel::LogFlurryEvent("StartGame");
     GameModel::LogFlurryTimedEventStart("GameProgress");
@@ -162,9 +162,9 @@ void GameController::NextTeamAddScore() {
     _addTeamScoreTimer = float(sf::Random::Range(7, 49));
     if (sf::Time::SceneTime() > 2.0) {
         if (sf::Random::Value() > 0.5f)
-            GameModel::ScoreRed += 1;
+            GameModel::ScoreRed = GameModel::CountUp(GameModel::ScoreRed);
         else
-            GameModel::ScoreBlue += 1;
+            GameModel::ScoreBlue = GameModel::CountUp(GameModel::ScoreBlue);
     }
 }
 
