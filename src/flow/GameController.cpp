@@ -69,6 +69,8 @@ void GameController::Start() {
 
     const std::string playerTemplate = GameModel::PlayerTeam != 0 ? "Game/Stickman" : "Game/StickmanZombie";
     _player.Reset(GameFactory::CreateFromTemplate(playerTemplate, glm::vec3(0.f)));
+    // An arena without its player cannot be played: end the run rather than run one empty.
+    if (!_player) sf::Device::QuitWithError("the player (" + playerTemplate + ") could not be created; the log says why");
 
     if (!GameModel::DifficultyModeSet()) {
         // Decided once per installation; the store keeps it.
