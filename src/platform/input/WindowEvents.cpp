@@ -6,6 +6,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sf {
 namespace {
 
@@ -13,6 +16,10 @@ WindowEvents::Locator& TheLocator() {
     static WindowEvents::Locator l;
     return l;
 }
+
+// Where the scripted mouse is, in window points: SDL does not track pushed events, and a
+// relative motion or a click without a place starts from here.
+glm::vec2 g_mouseAt{0.f};
 
 SDL_Window* TargetWindow() { return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr; }
 
@@ -31,7 +38,12 @@ bool Push(SDL_Event& e, std::string& error) {
 
 Uint8 SdlButton(int button) { return button == 1 ? SDL_BUTTON_RIGHT : button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT; }
 
-bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error) {
+// A click may leave out the place (the pointer stays where it is: a captured mouse has none).
+bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error, bool placeOptional = false) {
+    if (placeOptional && !e.contains("at") && !e.contains("on")) {
+        at = g_mouseAt;
+        return true;
+    }
     if (e.contains("at") == e.contains("on")) {
         error = "give the place as \"at\": [x, y] or \"on\": \"UI element\"";
         return false;
@@ -69,12 +81,26 @@ bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error) {
     InputScript::AddHandler("windowMouse", [](const json& e) {
         if (!e["windowMouse"].is_string()) return false;
         std::string what = e["windowMouse"].get<std::string>();
-        if (what != "down" && what != "up" && what != "move") return false;
-        glm::vec2 at;
+        if (what != "down" && what != "up" && what != "move" && what != "motion") return false;
         std::string error;
-        bool ok = ReadMouseTarget(e, at, error) &&
+        if (what == "motion") {
+            auto& by = e.contains("by") ? e["by"] : json();
+            if (!by.is_array() || by.size() != 2 || !by[0].is_number() || !by[1].is_number()) return false;
+            if (!WindowEvents::PushMouseMotion({by[0].get<float>(), by[1].get<float>()}, error))
+                Log::Warningf("input script: {}", error);
+            return true;
+        }
+        // As the headless "pointer" entries: 0 left, 1 right, 2 middle.
+        int button = 0;
+        if (e.contains("mouseButton")) {
+            if (!e["mouseButton"].is_number_integer() || what == "move") return false;
+            button = e["mouseButton"].get<int>();
+            if (button < 0 || button > 2) return false;
+        }
+        glm::vec2 at;
+        bool ok = ReadMouseTarget(e, at, error, what != "move") &&
                   (what == "move" ? WindowEvents::PushMouseMove(at, error)
-                                  : WindowEvents::PushMouseButton(0, what == "down", at, error));
+                                  : WindowEvents::PushMouseButton(button, what == "down", at, error));
         if (!ok) Log::Warningf("input script: {}", error);
         return true;
     });
@@ -155,14 +181,24 @@ bool WindowEvents::PushFocus(bool gained, std::string& error) {
 }
 
 bool WindowEvents::PushMouseMove(glm::vec2 at, std::string& error) {
+    return PushMouseMotion(at - g_mouseAt, error);
+}
+
+bool WindowEvents::PushMouseMotion(glm::vec2 by, std::string& error) {
     SDL_Window* w = TargetWindow();
     if (!w) return NoWindow(error);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    // The pointer stops at the window's edges; the motion itself goes on, as a mouse's does.
+    g_mouseAt = glm::clamp(g_mouseAt + by, glm::vec2(0.f), glm::vec2(float(std::max(width - 1, 0)), float(std::max(height - 1, 0))));
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(w);
     e.motion.which = 0;
-    e.motion.x = int(at.x);
-    e.motion.y = int(at.y);
+    e.motion.x = int(g_mouseAt.x);
+    e.motion.y = int(g_mouseAt.y);
+    e.motion.xrel = int(std::lround(by.x));
+    e.motion.yrel = int(std::lround(by.y));
     return Push(e, error);
 }
 
@@ -178,6 +214,7 @@ bool WindowEvents::PushMouseButton(int button, bool down, glm::vec2 at, std::str
     e.button.clicks = 1;
     e.button.x = int(at.x);
     e.button.y = int(at.y);
+    g_mouseAt = at;
     return Push(e, error);
 }
 
