@@ -130,7 +130,7 @@ float StickmanController::JoystickHorizontal() const {
 }
 
 void StickmanController::LateUpdate() {
-    if (IsDestroyRequested()) return;  // died this frame
+    if (IsDestroyRequested() || gameObject()->IsDestroyRequested()) return;  // died this frame
     // A HUD that started after the player still gets its controls hooked.
     if (!_controlsAttached && GameUIView::Instance) AttachToHud();
     const float dt = sf::Time::DeltaTime();

@@ -99,7 +99,7 @@ float StickmanControllerZombie::JoystickHorizontal() const {
 }
 
 void StickmanControllerZombie::LateUpdate() {
-    if (IsDestroyRequested()) return;  // died this frame
+    if (IsDestroyRequested() || gameObject()->IsDestroyRequested()) return;  // died this frame
     if (!_controlsAttached && GameUIView::Instance) AttachToHud();
     const float dt = sf::Time::DeltaTime();
 

@@ -78,15 +78,28 @@ std::string ControlsPanel::KeyLabel(const std::string& key) {
     return it == labels.end() ? key : it->second;
 }
 
+namespace {
+// A pad's parts as the panel names them, in the order it lists them: what fires first.
+const std::vector<std::pair<std::string, std::string>>& PadParts() {
+    static const std::vector<std::pair<std::string, std::string>> parts = {
+        {"righttrigger", "RT"}, {"lefttrigger", "LT"}, {"rightshoulder", "RB"}, {"leftshoulder", "LB"},
+        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"leftx", "left stick"}, {"lefty", "left stick"},
+        {"rightx", "right stick"}, {"righty", "right stick"}, {"leftstick", "L3"}, {"rightstick", "R3"},
+        {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
+        {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"}};
+    return parts;
+}
+size_t PadOrder(const std::string& part) {
+    const auto& parts = PadParts();
+    auto it = std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p.first == part; });
+    return size_t(it - parts.begin());
+}
+}  // namespace
+
 std::string ControlsPanel::PadLabel(const std::string& part) {
-    static const std::map<std::string, std::string> labels = {
-        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"},
-        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"},
-        {"leftstick", "L3"}, {"rightstick", "R3"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"},
-        {"dpleft", "D-pad left"}, {"dpright", "D-pad right"}, {"leftx", "left stick"}, {"lefty", "left stick"},
-        {"rightx", "right stick"}, {"righty", "right stick"}};
-    auto it = labels.find(part);
-    return it == labels.end() ? part : it->second;
+    const auto& parts = PadParts();
+    auto it = std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p.first == part; });
+    return it == parts.end() ? part : it->second;
 }
 
 void ControlsPanel::OnEnable() {
@@ -140,7 +153,9 @@ void ControlsPanel::Show() {
         const auto& a = actions[size_t(row->ActionIndex)];
         std::vector<std::string> keys, pads;
         for (auto& k : sf::InputBindings::KeysOf(a)) keys.push_back(KeyLabel(k));
-        for (auto& p : sf::InputBindings::PadPartsOf(a))
+        std::vector<std::string> parts = sf::InputBindings::PadPartsOf(a);
+        std::stable_sort(parts.begin(), parts.end(), [](auto& x, auto& y) { return PadOrder(x) < PadOrder(y); });
+        for (auto& p : parts)
             if (std::string label = PadLabel(p); std::find(pads.begin(), pads.end(), label) == pads.end()) pads.push_back(label);
         row->Show(a.label, Joined(keys), pads.empty() ? "" : Joined(pads), a.Rebindable(), row->ActionIndex == _listening);
     }
