@@ -12,7 +12,6 @@
 #include "platform/device/UserOptions.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/RectTransform.h"
-#include "platform/input/InputBindings.h"
 #include "platform/time/Time.h"
 #include "ui/GameUIView.h"
 #include "ui/OptionsPanel.h"
@@ -27,7 +26,6 @@ class PlayerControls : public sftest::ShippedScenesTest {
 protected:
     void SetUp() override {
         ShippedScenesTest::SetUp();
-        sf::InputBindings::Load("");
         ArenaConsole::Install();
     }
     void TearDown() override {
