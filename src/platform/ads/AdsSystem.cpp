@@ -14,7 +14,7 @@ namespace {
 [[maybe_unused]] const bool g_registered = [] {
     Console::Register("ads", "shows the advert service's state", [](const std::vector<std::string>& a) {
         if (!a.empty()) return ConsoleResult::Fail("Usage: ads");
-        return ConsoleResult::Ok("ads: " + Ads::Describe());
+        return ConsoleResult::Ok(Ads::Describe());
     });
     return true;
 }();

@@ -11,7 +11,7 @@ const char* OnOff(bool on) { return on ? "on" : "off"; }
 [[maybe_unused]] const bool g_registered = [] {
     Console::Register("analytics", "shows the engine's analytics and reporting switches", [](const std::vector<std::string>& a) {
         if (!a.empty()) return ConsoleResult::Fail("Usage: analytics");
-        return ConsoleResult::Ok("analytics: " + Analytics::Describe());
+        return ConsoleResult::Ok(Analytics::Describe());
     });
     return true;
 }();
@@ -24,8 +24,7 @@ void Analytics::SetPerformanceReporting(bool on) { g_switches.performanceReporti
 void Analytics::SetLimitUserTracking(bool on) { g_switches.limitUserTracking = on; }
 void Analytics::SetDeviceStatistics(bool on) { g_switches.deviceStatistics = on; }
 
-std::string Analytics::Describe() {
-    const Switches& s = g_switches;
+std::string Analytics::Describe(const Switches& s) {
     return std::string("initialise on start-up ") + OnOff(s.initializeOnStartup) + ", enabled " + OnOff(s.enabled) +
            ", performance reporting " + OnOff(s.performanceReporting) + ", limit user tracking " +
            OnOff(s.limitUserTracking) + ", device statistics " + OnOff(s.deviceStatistics);

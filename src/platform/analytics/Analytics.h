@@ -28,7 +28,7 @@ public:
     static void SetDeviceStatistics(bool on);
 
     /// "initialise on start-up off, enabled off, ..." in a fixed order.
-    static std::string Describe();
+    static std::string Describe(const Switches& s = Current());
     /// Back to the shipped state (every new engine).
     static void Reset();
 };
