@@ -7,6 +7,7 @@
 #include "player/TeamMaterialSetter.h"
 #include "services/InterstitialIntegration.h"
 #include "ui/GameUIView.h"
+#include "ui/GameUIViewLevels.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Device.h"
 #include "platform/gui/Joystick.h"
@@ -45,6 +46,7 @@ void StickmanController::Reflect(sf::Reflector& r) {
     r.Field("_characterAnimationTop", _characterAnimationTop);
     r.Field("_weaponsView", _weaponsView);
     r.Field("_lastImpactTime", _lastImpactTime);
+    r.Field("_gameViewLevels", _gameViewLevels);
     r.Field("_sounds", _sounds);
     r.Field("_camera", _camera);
     r.Field("_materialSetter", _materialSetter);
@@ -87,6 +89,8 @@ void StickmanController::Start() {
     if (!_materialSetter) _materialSetter = GetComponent<TeamMaterialSetter>();
     if (!_weaponsView) _weaponsView = GetComponentInChildren<StickmanWeaponsView>();
     if (!cc) cc = GetComponentInChildren<sf::CharacterMover>();
+    // A level's player lives in the level's scene and cannot reference the HUD of "GameLevels".
+    if (!_gameViewLevels) _gameViewLevels = sf::FindObjectOfType<GameUIViewLevels>();
     GameModel::Player = this;
     if (_materialSetter) _materialSetter->SetTeam(GameModel::PlayerTeam);
 }
@@ -328,4 +332,5 @@ void StickmanController::ShootCapture() {
 
 void StickmanController::HideAmmoBar() {
     if (_gameView) _gameView->SetAmmoBarEnabled(false);
+    if (_gameViewLevels) _gameViewLevels->SetAmmoBarEnabled(false);
 }

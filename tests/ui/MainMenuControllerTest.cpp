@@ -4,6 +4,7 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/ScrollView.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Random.h"
 #include "player/ObjectGroup.h"
 #include "ui/LevelButton.h"
@@ -126,14 +127,11 @@ TEST_F(MainMenu, ButtonsLoadTheirScenesBehindTheLoadingPanel) {
     EXPECT_TRUE(Shown("MenuUI/Loading")) << "the panel is up while the level loads";
     EXPECT_EQ(GameModel::LevelIndex, 1);
     Frames(1);
-    if (sf::SceneManager::SceneExists("GameLevels")) {
-        EXPECT_EQ(Active(), "GameLevels");
-    } else {
-        // Without level mode the menu says so in the log and goes back to its list.
-        EXPECT_EQ(LogCount("no scene named \"GameLevels\""), 1);
-        EXPECT_TRUE(Shown("MenuUI/Levels"));
-        EXPECT_FALSE(Shown("MenuUI/Loading"));
-    }
+    EXPECT_EQ(Active(), "GameLevels");
+    Frames(2);
+    bool levelAdded = false;
+    for (auto& scene : sf::World::Get().scenes) levelAdded = levelAdded || scene->Name() == "Level1";
+    EXPECT_TRUE(levelAdded) << "level mode adds the chosen level";
 
     Open("MainMenu");
     Click("MenuUI/Main/Column/Arena");

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/content/Assets.h"
+#include "platform/content/JsonReader.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -17,10 +19,14 @@ FogSettings RenderSettings::Fog;
 namespace {
 float g_aspect = 16.f / 9.f;
 
-void ReadColor(const nlohmann::json& s, const char* key, Color& c) {
-    if (!s.contains(key)) return;
-    std::string err;
-    if (!detail::ReadColor(s[key], c, err)) Log::Errorf("render settings: \"{}\" is not {}", key, err);
+// Reads one setting; a wrong one is logged and the rest still apply.
+template <class F> void Read(const JsonReader& s, const char* key, F&& apply) {
+    if (!s.Has(key)) return;
+    try {
+        apply(s[key]);
+    } catch (const ContentError& e) {
+        Log::Errorf("render settings: {}", e.what());
+    }
 }
 
 // Applies each loaded scene's settings (an additive scene's settings replace the current ones,
@@ -28,36 +34,42 @@ void ReadColor(const nlohmann::json& s, const char* key, Color& c) {
 class RenderSettingsSystem : public EngineSystem {
 public:
     void SceneLoaded(Scene& scene, LoadMode mode) override {
-        if (mode == LoadMode::Single || !scene.Settings().is_null()) RenderSettings::Apply(scene.Settings());
+        if (mode == LoadMode::Single || !scene.Settings().is_null()) RenderSettings::Apply(scene.Settings(), Assets::Path("scenes/" + scene.Name() + ".json"));
     }
 };
 SF_REGISTER_SYSTEM(RenderSettingsSystem);
 }  // namespace
 
-void RenderSettings::Apply(const nlohmann::json& s) {
+void RenderSettings::Apply(const nlohmann::json& settings, const std::string& file) {
     Ambient = {0.45f, 0.47f, 0.52f, 1.f};
     SunDirection = {-0.35f, -0.85f, 0.4f};
     SunColor = {1.f, 0.96f, 0.88f, 1.f};
     SkyTop = {0.32f, 0.52f, 0.82f, 1.f};
     SkyHorizon = {0.72f, 0.8f, 0.88f, 1.f};
     Fog = FogSettings{};
-    if (!s.is_object()) return;
-    ReadColor(s, "ambient", Ambient);
-    ReadColor(s, "sunColor", SunColor);
-    ReadColor(s, "skyTop", SkyTop);
-    ReadColor(s, "skyHorizon", SkyHorizon);
-    if (s.contains("sunDirection") && s["sunDirection"].is_array() && s["sunDirection"].size() == 3) {
-        glm::vec3 d(s["sunDirection"][0].get<float>(), s["sunDirection"][1].get<float>(), s["sunDirection"][2].get<float>());
+    if (settings.is_null()) return;
+    JsonReader s(settings, file, "/settings");
+    if (!s.IsObject()) {
+        Log::Errorf("render settings: {} at /settings: expected an object, not {}", file, s.Describe());
+        return;
+    }
+    Read(s, "ambient", [](const JsonReader& v) { Ambient = v.Get<Color>(); });
+    Read(s, "sunColor", [](const JsonReader& v) { SunColor = v.Get<Color>(); });
+    Read(s, "skyTop", [](const JsonReader& v) { SkyTop = v.Get<Color>(); });
+    Read(s, "skyHorizon", [](const JsonReader& v) { SkyHorizon = v.Get<Color>(); });
+    Read(s, "sunDirection", [](const JsonReader& v) {
+        glm::vec3 d = v.Get<glm::vec3>();
         if (glm::length(d) > 1e-6f) SunDirection = glm::normalize(d);
-    }
-    if (s.contains("fog") && s["fog"].is_object()) {
-        auto& f = s["fog"];
-        Fog.enabled = f.value("enabled", true);
-        Fog.start = f.value("start", Fog.start);
-        Fog.end = f.value("end", Fog.end);
+    });
+    Read(s, "fog", [](const JsonReader& f) {
+        f.ExpectObject("fog settings {\"enabled\", \"start\", \"end\", \"color\"}");
+        Fog.enabled = true;
         Fog.color = SkyHorizon;
-        ReadColor(f, "color", Fog.color);
-    }
+        Read(f, "enabled", [](const JsonReader& v) { Fog.enabled = v.Get<bool>(); });
+        Read(f, "start", [](const JsonReader& v) { Fog.start = v.Get<float>(0.f, 1e6f); });
+        Read(f, "end", [](const JsonReader& v) { Fog.end = v.Get<float>(0.f, 1e6f); });
+        Read(f, "color", [](const JsonReader& v) { Fog.color = v.Get<Color>(); });
+    });
 }
 
 float RenderSettings::Aspect() { return g_aspect; }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace sf {
 
 struct FogSettings {
@@ -26,8 +28,9 @@ public:
     static Color SkyHorizon;
     static FogSettings Fog;
 
-    /// Back to the defaults, then the scene's settings (null: defaults only).
-    static void Apply(const nlohmann::json& settings);
+    /// Back to the defaults, then the scene's settings (null: defaults only). A value that is
+    /// wrong keeps its default and logs an error naming the file and the JSON pointer.
+    static void Apply(const nlohmann::json& settings, const std::string& file = "scene settings");
     /// Width / height of the output (16:9 headless).
     static float Aspect();
     static void SetAspect(float a);
