@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     int team = -1;
     app.add_flag("--bot", bot, "let the built-in player play (through the same controls as a person)");
     auto* teamOpt = app.add_option("--team", team, "the player's team: 0 zombie, 1 blue, 2 red")->check(CLI::Range(0, 2));
+    int level = 0;
+    auto* levelOpt = app.add_option("--level", level, "the level mode's level to play, 1 to 15 (starts in GameLevels unless --scene says otherwise)")
+                         ->check(CLI::Range(1, GameModel::LevelIndexMax));
     app.add_flag("--stats", cfg.stats, "print frame-time figures at the end");
     app.add_option("--screenshot", cfg.screenshot, "render --frames frames (default 60) in a window, save the last as PNG, quit");
     app.add_option("--width", cfg.width, "window width")->check(CLI::Range(160, 7680));
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     if (*secondsOpt) cfg.seconds = seconds;
     if (*framesOpt) cfg.frames = frames;
     if (*seedOpt) cfg.seed = seed;
+    if (*levelOpt && cfg.scene.empty()) cfg.scene = "GameLevels";
     if (!cfg.screenshot.empty()) {
         if (cfg.headless) {
             std::fprintf(stderr, "error: --screenshot renders in a window; leave out --headless (see stickfront --help)\n");
@@ -61,9 +65,11 @@ int main(int argc, char** argv) {
     }
     sf::Runner::Hooks hooks;
     const bool teamGiven = bool(*teamOpt);
-    hooks.beforeFirstScene = [teamGiven, team] {
+    const bool levelGiven = bool(*levelOpt);
+    hooks.beforeFirstScene = [teamGiven, team, levelGiven, level] {
         GameModel::ResetStaticState();
         if (teamGiven) GameModel::PlayerTeam = team;
+        if (levelGiven) GameModel::LevelIndex = level;
         GameModelConsole::Install();
         ArenaConsole::Install();
     };

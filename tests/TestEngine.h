@@ -3,6 +3,7 @@
 // error, and content read from tests/data/assets.
 
 #include "platform/content/Assets.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneIndex.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace sftest {
 
@@ -37,5 +39,15 @@ protected:
     }
     std::unique_ptr<sf::Engine> engine;
 };
+
+/// The message of the content error that f throws, or "(accepted)" when it throws none.
+template <class F> std::string ContentErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const sf::ContentError& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
 
 }  // namespace sftest

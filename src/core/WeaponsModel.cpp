@@ -36,6 +36,12 @@ WeaponCategory WeaponsModel::GetWeaponsCategory(WeaponTypes weapon) {
     return it == WeaponsCategoriesDict.end() ? WeaponCategory::None : it->second;
 }
 
+float WeaponsModel::AmmoFraction(WeaponTypes weapon, float ammo) {
+    auto it = WeaponsMaxAmmoDict.find(weapon);
+    const float full = it == WeaponsMaxAmmoDict.end() ? 0.f : static_cast<float>(it->second);
+    return full > 0.f ? ammo / full : (ammo > 0.f ? 1.f : 0.f);
+}
+
 void WeaponsModel::ResetStaticState() {
     WeaponArmsDict.clear();
     WeaponsCategoriesDict.clear();

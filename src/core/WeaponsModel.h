@@ -50,6 +50,9 @@ public:
     static bool IsInited() { return _inited; }
     /// The weapon's category; None while the catalogue is not built.
     static WeaponCategory GetWeaponsCategory(WeaponTypes weapon);
+    /// Rounds left as a fraction of the weapon's full load, as the HUDs' ammunition bars show
+    /// it; a weapon without a full load reads 1 while it has rounds and 0 without.
+    static float AmmoFraction(WeaponTypes weapon, float ammo);
 
     /// Back to the state at app start: no catalogue.
     static void ResetStaticState();

@@ -1,10 +1,16 @@
 #include "flow/Bot.h"
 
 #include "core/GameModel.h"
+#include "flow/GameControllerLevels.h"
+#include "npc/EnemyBase.h"
+#include "world/GameFinishTrigger.h"
+#include "world/HealthPickup.h"
+#include "world/SceneButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
@@ -15,6 +21,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -32,6 +39,9 @@ constexpr float BITE_REACH = 4.5f;     // metres; a zombie bites from here, insi
 constexpr float HUNGRY = 0.45f;        // food bar below which food comes first
 constexpr float STARVING = 0.15f;      // food bar below which food comes before a fight
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
+constexpr float HURT = 0.5f;           // health below which a level's health packs come first
+constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
+constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
 // which move and would hide a target behind another one.
 const uint32_t WORLD_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
@@ -41,13 +51,16 @@ const char* ModeName(Bot::Mode m) {
         case Bot::Mode::Fight: return "fight";
         case Bot::Mode::Forage: return "forage";
         case Bot::Mode::Wander: return "wander";
+        case Bot::Mode::Route: return "route";
         default: return "idle";
     }
 }
 
-// A character's team as its own components show it (the reflected "Team" field), if any.
+// A character's team as its own components show it (the reflected "Team" field), if any. A
+// switched-off character (a practice target still asleep) shows none.
 std::optional<int> TeamOf(const sf::GameObject& go) {
     for (auto& c : go.Components()) {
+        if (!c->Enabled() || c->IsDestroyRequested()) continue;
         sf::FieldRef f = sf::FindField(*c, "Team");
         if (f.ptr && f.codec == &sf::CodecFor<int>()) return *static_cast<const int*>(f.ptr);
     }
@@ -104,6 +117,42 @@ bool IsWeaponPickup(const std::string& name) {
 }
 
 bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) != nullptr; }
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The walking length of a route, and whether it reaches its goal; max() when there is no route.
+float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::vec3& to, bool& complete) {
+    std::vector<glm::vec3> corners;
+    if (!nav.FindPath(from, to, corners, complete)) {
+        complete = false;
+        return std::numeric_limits<float>::max();
+    }
+    float length = 0.f;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+    return length;
+}
+
+// Of the candidate points, the one the shortest complete route leads to (reachable only), or the
+// nearest as the crow flies when none is reachable and `anyIfNone` holds.
+std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec3& from,
+                                        const std::vector<glm::vec3>& points, bool anyIfNone) {
+    std::optional<glm::vec3> best, nearest;
+    float bestLength = std::numeric_limits<float>::max(), nearestDistance = bestLength;
+    for (const glm::vec3& p : points) {
+        bool complete = false;
+        float length = RouteLength(nav, from, p, complete);
+        if (complete && length < bestLength) {
+            best = p;
+            bestLength = length;
+        }
+        float d = glm::length(p - from);
+        if (d < nearestDistance) {
+            nearest = p;
+            nearestDistance = d;
+        }
+    }
+    return best ? best : (anyIfNone ? nearest : std::nullopt);
+}
 
 }  // namespace
 
@@ -238,7 +287,9 @@ void Bot::EndFrame() {
     // A starving player leaves the fight for food it knows of, as a person would.
     const bool starving = GameModel::PlayerTeam != 0 && GameModel::Food() < STARVING &&
                           FindPickup(position, IsFoodPickup) != nullptr;
-    if (sf::GameObject* target = starving ? nullptr : FindTarget(*player)) {
+    // Empty-handed (a level starts so) there is nothing to fight with: the weapon comes first.
+    const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
+    if (sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player)) {
         SetMode(Mode::Fight);
         float h = SteerToward(*player, target->transform().Position(), yawError);
         if (std::abs(yawError) > 150.f) {
@@ -250,7 +301,10 @@ void Bot::EndFrame() {
         // bite, and bites only once per press.
         const bool zombie = GameModel::PlayerTeam == 0;
         const float distance = glm::length(target->transform().Position() - position);
-        const float closeIn = zombie ? BITE_CLOSE_IN : CLOSE_IN;
+        // In a level the way to a far target may lead round lava or through a gate: the NPCs
+        // come to the player, and the bot holds its ground.
+        const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+        const float closeIn = zombie ? BITE_CLOSE_IN : (inLevel ? std::numeric_limits<float>::max() : CLOSE_IN);
         sf::Input::QueueAxis("Vertical", distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f);
         bool fire = std::abs(yawError) < AIM_TOLERANCE && (!zombie || distance < BITE_REACH);
         // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
@@ -261,6 +315,7 @@ void Bot::EndFrame() {
         return;
     }
     SetFire(false);
+    if (sf::FindObjectOfType<GameControllerLevels>() && WalkLevel(*player)) return;
 
     sf::GameObject* goal = nullptr;
     if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, IsFoodPickup);
@@ -292,4 +347,97 @@ void Bot::EndFrame() {
     }
     sf::Input::QueueAxis("Horizontal", h);
     sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
+}
+
+bool Bot::WalkLevel(sf::GameObject& player) {
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    // Goals move slowly; they are chosen twice a second, each choice costing a few searches.
+    if (--_goalFrames > 0 && _hasGoal) {
+        SetMode(Mode::Route);
+        FollowRoute(player, _goal);
+        return true;
+    }
+    _goalFrames = REPLAN_FRAMES;
+    _hasGoal = false;
+    const glm::vec3 position = player.transform().Position();
+    auto pointsOf = [](const auto& components) {
+        std::vector<glm::vec3> points;
+        for (auto* c : components) points.push_back(c->transform().Position());
+        return points;
+    };
+
+    std::optional<glm::vec3> goal;
+    if (GameModel::Health() < HURT) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false);
+    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
+        std::vector<glm::vec3> weapons;
+        std::set<sf::GameObject*> seen;
+        for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
+            if (IsWeaponPickup(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
+                weapons.push_back(c->transform().Position());
+        goal = NearestByRoute(*nav, position, weapons, false);
+    }
+    if (!goal) {
+        std::vector<glm::vec3> enemies;
+        for (const auto& entry : GameModel::EnemiesList)
+            if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam)
+                enemies.push_back(enemy->transform().Position());
+        goal = NearestByRoute(*nav, position, enemies, true);
+    }
+    if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
+    if (!goal) return false;
+
+    // Out of reach: a floor button that can be reached may open the way.
+    bool reachable = false;
+    RouteLength(*nav, position, *goal, reachable);
+    if (!reachable)
+        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false)) goal = button;
+
+    _goal = *goal;
+    _hasGoal = true;
+    SetMode(Mode::Route);
+    FollowRoute(player, _goal);
+    return true;
+}
+
+void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
+    const glm::vec3 position = player.transform().Position();
+    if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
+        _routeFrames = REPLAN_FRAMES;
+        _routeGoal = goal;
+        if (auto* nav = sf::NavSystem::Instance(); !nav || !nav->FindPath(position, goal, _route, _routeComplete)) {
+            _route.clear();
+            _routeComplete = false;
+        }
+    }
+    // The first corner not yet passed; past the route's end, the goal itself.
+    glm::vec3 aim = goal;
+    for (const glm::vec3& corner : _route)
+        if (HorizontalDistance(corner, position) > CORNER_REACHED) {
+            aim = corner;
+            break;
+        }
+    if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
+
+    float yawError = 0.f;
+    float h = SteerToward(player, aim, yawError);
+    // Turn on the spot for sharp bends: the walk would otherwise swing wide of the route.
+    const float absYaw = std::abs(yawError);
+    float v = absYaw < 20.f ? 1.f : (absYaw < 45.f ? 0.5f : 0.f);
+    if (absYaw > 150.f) {
+        TapTurn();
+        h = 0.f;
+    }
+    if (++_stuckFrames >= 90) {
+        // Pressed against something the route did not know of: back off and plan again.
+        if (glm::length(position - _lastPosition) < 1.f) {
+            TapTurn();
+            _routeFrames = 0;
+        }
+        _lastPosition = position;
+        _stuckFrames = 0;
+    }
+    sf::Input::QueueAxis("Horizontal", h);
+    sf::Input::QueueAxis("Vertical", v);
 }

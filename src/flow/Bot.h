@@ -10,6 +10,13 @@
 // target it walks, steering away from walls, and heads for food when hungry and for weapon
 // pickups while it holds only a pistol. As a zombie it walks right up to the target and bites,
 // one press per bite. Inert until switched on.
+//
+// In a level it walks routes on the navmesh instead of wandering, as a player who knows the
+// way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
+// else to the nearest NPC, else to the finish. Damage zones are holes in the navmesh, so the
+// routes go round them. A goal it cannot reach (a shut gate) sends it to the nearest floor button
+// it can reach; with none, it walks the route as far as it goes and then straight on (off a
+// ledge, say).
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -18,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sf {
 class GameObject;
@@ -35,7 +43,7 @@ public:
     void EndFrame() override;
 
     /// What the bot is up to, for the trace and tests.
-    enum class Mode { Idle, Fight, Forage, Wander };
+    enum class Mode { Idle, Fight, Forage, Wander, Route };
     Mode CurrentMode() const { return _mode; }
 
     /// HUD elements the bot presses by name when they are on screen.
@@ -47,6 +55,11 @@ private:
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
+    /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
+    /// False when there is no navmesh to walk.
+    bool WalkLevel(sf::GameObject& player);
+    /// Steers along the current route; re-plans toward `goal` now and then.
+    void FollowRoute(sf::GameObject& player, const glm::vec3& goal);
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);
@@ -69,6 +82,15 @@ private:
     int _stuckFrames = 0;
     /// Frame of the pistol tapping cycle.
     int _tapFrames = 0;
+    /// The route being walked (navmesh corners), where it leads and frames until the next plan.
+    std::vector<glm::vec3> _route;
+    glm::vec3 _routeGoal{0.f};
+    /// The level goal chosen last, and frames until the next choice.
+    glm::vec3 _goal{0.f};
+    bool _hasGoal = false;
+    int _goalFrames = 0;
+    bool _routeComplete = false;
+    int _routeFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
 };

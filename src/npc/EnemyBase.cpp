@@ -15,7 +15,7 @@ void EnemyBase::Reflect(sf::Reflector& r) {
     r.Field("BloodType", BloodType);
     r.Field("_health", _health);
     r.Field("_minDetectDist", _minDetectDist);
-    r.Field("Team", Team);
+    r.Field("Team", Team, 0, 2);
     r.Field("_friendlyToPlayer", _friendlyToPlayer);
     r.Method("FindClosestTarget", &EnemyBase::FindClosestTarget);
 }

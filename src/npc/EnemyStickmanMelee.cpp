@@ -128,7 +128,7 @@ void EnemyStickmanMelee::ActionFollow() {
             if (_agent && _agent->IsOnNavMesh()) _agent->SetDestination(_target->transform().Position());
             return;
         }
-        if (distance <= _minAttackDist + 0.5f) {
+        if (distance <= _minAttackDist + SWING_START_MARGIN) {
             StartAttack();
             return;
         }
@@ -152,14 +152,14 @@ void EnemyStickmanMelee::ActionAttack() {
     transform().LookAt(_target->transform().Position());
     // Only the heading: a swing at a player on a slope must not tilt the whole body.
     transform().SetEulerAngles({0.f, transform().EulerAngles().y, 0.f});
-    if (TargetDistance() > _minAttackDist + 1.f)
+    if (TargetDistance() > _minAttackDist + SWING_MARGIN)
         StartFollow();
     else if (_characterAnimation && !_characterAnimation->IsPlaying())
         StartAttack();
 }
 
 void EnemyStickmanMelee::TryCauseDamageFromAttack() {
-    if (_target && TargetDistance() <= HIT_REACH) CausePlayerDamage();
+    if (_target && TargetDistance() <= HitReach()) CausePlayerDamage();
 }
 
 void EnemyStickmanMelee::CausePlayerDamage() {

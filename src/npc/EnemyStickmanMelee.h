@@ -18,8 +18,11 @@ class NavAgent;
 class EnemyStickmanMelee : public EnemyBase {
     SF_COMPONENT(EnemyStickmanMelee)
 public:
-    /// How far the player may be (metres) when the delayed hit of a swing lands.
-    static constexpr float HIT_REACH = 2.f;
+    /// A follow turns into a swing this much (metres) past the attack distance.
+    static constexpr float SWING_START_MARGIN = 0.5f;
+    /// Swinging goes on until the player is this much (metres) past the attack distance; a blow
+    /// reaches as far, so every swing it makes can land.
+    static constexpr float SWING_MARGIN = 1.f;
     /// Seconds from the start of a swing to its hit.
     static constexpr float HIT_DELAY = 0.2f;
     /// Pursuit goes on this much (metres) past the detection range before giving up.
@@ -52,6 +55,8 @@ public:
     void CausePlayerDamage();
 
     float MinAttackDist() const { return _minAttackDist; }
+    /// How far the player may be (metres) when the delayed hit of a swing lands.
+    float HitReach() const { return _minAttackDist + SWING_MARGIN; }
     float MinDetectDist() const { return _minDetectDist; }
     float LastImpactTime() const { return _lastImpactTime; }
     /// The hand weapon kept from _weapons, or null once none is left.

@@ -91,11 +91,13 @@ void EnemyStickmanZombie::GoTo(const glm::vec3& point) {
     if (_agent && _agent->IsOnNavMesh()) _agent->SetDestination(point);
 }
 
+glm::vec3 EnemyStickmanZombie::FlankPoint() const {
+    if (!_hasFlankPos && _target) return _target->transform().Position();
+    return _flankPos;
+}
+
 void EnemyStickmanZombie::GoToFlankPos() {
-    if (_hasFlankPos)
-        GoTo(_flankPos);
-    else if (_target)
-        GoTo(_target->transform().Position());
+    if (_hasFlankPos || _target) GoTo(FlankPoint());
 }
 
 bool EnemyStickmanZombie::Dying() const { return gameObject()->IsDestroyRequested(); }
@@ -188,9 +190,9 @@ void EnemyStickmanZombie::ActionAttack() {
         GoToFlankPos();
         return;
     }
-    // The swing is over. Measured to the flank point, not the target: a zombie whose flank point
-    // lies off to the side wanders there before it comes back.
-    if (glm::distance(transform().Position(), _flankPos) < _minAttackDist && sf::Random::Value() > 0.5f)
+    // The swing is over. Measured to the point it walks to, not the target: a zombie whose flank
+    // point lies off to the side wanders there before it comes back.
+    if (glm::distance(transform().Position(), FlankPoint()) < _minAttackDist && sf::Random::Value() > 0.5f)
         StartAttack();
     else
         StartActionFlank();

@@ -105,8 +105,10 @@ public:
 private:
     void Play(const std::string& clip);
     void GoTo(const glm::vec3& point);
-    /// Where following and swinging lead: the flank point, or the target itself until a first
-    /// flank point has been drawn (the default point is the world origin, nowhere near anything).
+    /// Where following and swinging lead, and what the after-swing test measures to: the flank
+    /// point, or the target itself until a first flank point has been drawn (the default point
+    /// is the world origin, nowhere near anything).
+    glm::vec3 FlankPoint() const;
     void GoToFlankPos();
     /// Already on its way out: a second death in the same frame must not count twice.
     bool Dying() const;

@@ -10,7 +10,7 @@
 SF_REGISTER_COMPONENT(PracticeDummy);
 
 void PracticeDummy::Reflect(sf::Reflector& r) {
-    r.Field("Team", Team);
+    r.Field("Team", Team, 0, 2);
     r.Field("_bloodType", _bloodType);
     r.Field("_bloodPoint", _bloodPoint);
     r.Field("DamageTaken", DamageTaken);

@@ -6,6 +6,7 @@
 #include "player/StickmanWeaponsView.h"
 #include "player/TeamMaterialSetter.h"
 #include "ui/GameUIView.h"
+#include "ui/GameUIViewLevels.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Device.h"
 #include "platform/gui/Joystick.h"
@@ -44,6 +45,7 @@ void StickmanController::Reflect(sf::Reflector& r) {
     r.Field("_characterAnimationTop", _characterAnimationTop);
     r.Field("_weaponsView", _weaponsView);
     r.Field("_lastImpactTime", _lastImpactTime);
+    r.Field("_gameViewLevels", _gameViewLevels);
     r.Field("_sounds", _sounds);
     r.Field("_camera", _camera);
     r.Field("_materialSetter", _materialSetter);
@@ -86,6 +88,8 @@ void StickmanController::Start() {
     if (!_materialSetter) _materialSetter = GetComponent<TeamMaterialSetter>();
     if (!_weaponsView) _weaponsView = GetComponentInChildren<StickmanWeaponsView>();
     if (!cc) cc = GetComponentInChildren<sf::CharacterMover>();
+    // A level's player lives in the level's scene and cannot reference the HUD of "GameLevels".
+    if (!_gameViewLevels) _gameViewLevels = sf::FindObjectOfType<GameUIViewLevels>();
     GameModel::Player = this;
     if (_materialSetter) _materialSetter->SetTeam(GameModel::PlayerTeam);
 }
@@ -325,4 +329,5 @@ void StickmanController::ShootCapture() {
 
 void StickmanController::HideAmmoBar() {
     if (_gameView) _gameView->SetAmmoBarEnabled(false);
+    if (_gameViewLevels) _gameViewLevels->SetAmmoBarEnabled(false);
 }

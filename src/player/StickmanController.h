@@ -22,6 +22,7 @@ class CharacterMover;
 class Joystick;
 }  // namespace sf
 class GameUIView;
+class GameUIViewLevels;
 class HitTarget;
 class StickmanSounds;
 class StickmanWeaponsView;
@@ -76,6 +77,8 @@ public:
     float _lastImpactTime = 0.f;
     /// The arena HUD, taken from GameUIView::Instance at start.
     sf::Ref<GameUIView> _gameView;
+    /// The level-mode HUD; a level's player finds the one of "GameLevels" at start.
+    sf::Ref<GameUIViewLevels> _gameViewLevels;
     sf::Ref<StickmanSounds> _sounds;
     sf::Ref<sf::Camera> _camera;
     sf::Ref<TeamMaterialSetter> _materialSetter;

@@ -9,7 +9,7 @@ SF_REGISTER_COMPONENT(StickmanPoseDemo);
 
 void StickmanPoseDemo::Reflect(sf::Reflector& r) {
     r.Field("_weapon", _weapon);
-    r.Field("_team", _team);
+    r.Field("_team", _team, 0, 2);
     r.Field("_clip", _clip);
     r.Field("_firing", _firing);
 }

@@ -104,12 +104,8 @@ void GameUIView::Update() {
     if (!WeaponsModel::IsInited()) return;
 
     if (GameModel::PlayerTeam != 0) {
-        if (_ammoBar) {
-            auto it = WeaponsModel::WeaponsMaxAmmoDict.find(GameModel::ActiveWeapon);
-            const float full = it == WeaponsModel::WeaponsMaxAmmoDict.end() ? 0.f : static_cast<float>(it->second);
-            // A weapon without a full load (the sniper rifle) shows a full bar while it has rounds.
-            _ammoBar->SetValue(full > 0.f ? GameModel::Ammo / full : (GameModel::Ammo > 0.f ? 1.f : 0.f));
-        }
+        // A weapon without a full load (the sniper rifle) shows a full bar while it has rounds.
+        if (_ammoBar) _ammoBar->SetValue(WeaponsModel::AmmoFraction(GameModel::ActiveWeapon, GameModel::Ammo));
         UpdateFoodBar();
     } else {
         // The zombie's decay changes health without an event.

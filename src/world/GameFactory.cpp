@@ -10,7 +10,15 @@ const glm::quat kIdentity(1.f, 0.f, 0.f, 0.f);
 const bool registered = (GameModel::AddResetHook(&GameFactory::ResetStaticState), true);
 }  // namespace
 
-void GameFactory::ResetStaticState() { _lastImpactTime = 0.f; }
+void GameFactory::ResetStaticState() {
+    _lastImpactTime = 0.f;
+    // The stamp is read against the scene clock, which starts again at every scene load: left
+    // alone, a new life would show no blood until its clock passed the last life's stamp.
+    // Registered on first use rather than at static start-up, when the listener list may not exist yet.
+    [[maybe_unused]] static const int listener = sf::SceneManager::AddLoadListener([](sf::Scene&, sf::LoadMode mode) {
+        if (mode == sf::LoadMode::Single) _lastImpactTime = 0.f;
+    });
+}
 
 sf::GameObject* GameFactory::CreateFromTemplate(const std::string& path, const Vec3& position) {
     return CreateFromTemplate(path, position, kIdentity);

@@ -39,7 +39,7 @@ public:
 
     /// The least gap in seconds between two blood impacts of either kind.
     static constexpr float _timeBetweenImpacts = 0.1f;
-    /// Scene-clock seconds of the last blood impact.
+    /// Scene-clock seconds of the last blood impact; back to 0 whenever a scene load restarts the clock.
     static inline float _lastImpactTime = 0.f;
 
     using Vec3 = glm::vec3;

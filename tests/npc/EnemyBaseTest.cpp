@@ -117,3 +117,28 @@ TEST_F(NpcTest, HitsOnAnNpcThatDiedThisFrameDoNotKillItAgain) {
 }
 
 }  // namespace
+
+#include "platform/content/ContentLoader.h"
+
+namespace {
+
+// A team or a weapon that does not exist is refused where content names it, not played with.
+TEST_F(NpcTest, ContentCannotGiveATeamOrAWeaponThatDoesNotExist) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    } cases[] = {
+        {R"({"type": "EnemyBase", "Team": 99})", "Npc.json at /components/0/Team: expected a number from 0 to 2"},
+        {R"({"type": "EnemyBase", "Team": -1})", "Npc.json at /components/0/Team: expected a number from 0 to 2"},
+        {R"({"type": "WeaponPickup", "_weaponType": 99})", "Npc.json at /components/0/_weaponType: expected one of None, Pistol1"},
+    };
+    for (auto& c : cases) {
+        sf::json node = {{"components", sf::json::array({sf::json::parse(c.component)})}};
+        std::string error = sftest::ContentErrorOf([&] { sf::ContentLoader::BuildNode(node, "Npc.json"); });
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.component << ": " << error;
+    }
+    sf::json node = {{"components", {{{"type", "EnemyBase"}, {"Team", 0}}}}};
+    EXPECT_EQ(sf::ContentLoader::BuildNode(node, "Npc.json")->GetComponent<EnemyBase>()->Team, 0);
+}
+
+}  // namespace

@@ -31,15 +31,15 @@ protected:
 struct SwingCase {
     const char* name;
     int playerTeam;
-    float playerAfterSwing;  ///< distance of the player when the delayed hit lands
+    float pastAttackDist;  ///< the player's distance when the delayed hit lands, from the attack distance
     bool hit;
 };
 
 class MeleeSwingTest : public EnemyStickmanMeleeTest, public ::testing::WithParamInterface<SwingCase> {};
 
-TEST_P(MeleeSwingTest, TheDelayedHitLandsOnlyWithinReach) {
+TEST_P(MeleeSwingTest, TheDelayedHitLandsAsFarAsItSwingsFrom) {
     const SwingCase& c = GetParam();
-    Ground();
+    // No walkable ground: off the navmesh it cannot chase, so the distance is the one set here.
     sf::CharacterMover* player = Player({0, 0, 1}, c.playerTeam);
     EnemyStickmanMelee* npc = Melee({0, 0, 0});
     ASSERT_NE(npc, nullptr);
@@ -50,24 +50,28 @@ TEST_P(MeleeSwingTest, TheDelayedHitLandsOnlyWithinReach) {
     EXPECT_EQ(LogCount("StartAttack!"), 1);
     const float health = GameModel::Health();
 
-    // Before the hit runs the player steps back (or not); still inside the attack range.
-    player->transform().SetPosition({0, 0, c.playerAfterSwing});
+    // Before the hit runs the player steps back (or not).
+    player->transform().SetPosition({0, 0, npc->MinAttackDist() + c.pastAttackDist});
     Seconds(0.3f);
 
     EXPECT_EQ(npc->LastImpactTime() > 0.f, c.hit);
     EXPECT_EQ(sf::GameObject::Find("BloodImpact") != nullptr, c.hit);
-    if (!c.hit) { EXPECT_EQ(GameModel::Health(), health); }
-    EXPECT_LE(GameModel::Health(), health);
-    EXPECT_EQ(npc->StateName(), "Attack");
+    if (c.hit)
+        EXPECT_LT(GameModel::Health(), health);
+    else
+        EXPECT_EQ(GameModel::Health(), health);
 }
 
+// It swings from its attack distance (4.35 to 5.55 m, by its size) and keeps swinging up to 1 m
+// past it; a blow reaches exactly as far.
 INSTANTIATE_TEST_SUITE_P(Cases, MeleeSwingTest,
-                         ::testing::Values(SwingCase{"StaysClose", 1, 1.5f, true},
-                                           SwingCase{"JustInsideReach", 1, 1.9f, true},
-                                           SwingCase{"SteppedBack", 1, 2.6f, false},
+                         ::testing::Values(SwingCase{"StaysClose", 1, -3.f, true},
+                                           SwingCase{"AtItsAttackDistance", 1, 0.f, true},
+                                           SwingCase{"AtTheEdgeOfItsSwing", 1, 0.9f, true},
+                                           SwingCase{"SteppedOutOfReach", 1, 1.3f, false},
                                            // Its own team is no shield: it only ever hunts the player.
-                                           SwingCase{"SameTeamStaysClose", 2, 1.5f, true},
-                                           SwingCase{"SameTeamSteppedBack", 2, 3.f, false}),
+                                           SwingCase{"SameTeamStaysClose", 2, -3.f, true},
+                                           SwingCase{"SameTeamSteppedOutOfReach", 2, 1.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyStickmanMeleeTest, PursuitStartsInsideDetectionAndGivesUpOnlyTwentyPastIt) {
@@ -176,7 +180,7 @@ TEST_F(EnemyStickmanMeleeTest, WithoutAPlayerItStaysIdleAndKeepsOneWeapon) {
 }
 
 
-TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
+TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndItsSwingsHurt) {
     Ground();
     Player({0, 0, 15});
     EnemyStickmanMelee* npc = Melee({0, 0, 0});
@@ -185,6 +189,8 @@ TEST_F(EnemyStickmanMeleeTest, RunsUpToAStandingPlayerAndSwings) {
     EXPECT_EQ(npc->StateName(), "Attack");
     EXPECT_LE(glm::distance(npc->transform().Position(), glm::vec3(0, 0, 15)), npc->MinAttackDist() + 1.f);
     EXPECT_GE(LogCount("StartAttack!"), 1);
+    EXPECT_LT(GameModel::Health(), 1.f) << "a player who stands still is hit";
+    EXPECT_GT(npc->LastImpactTime(), 0.f);
     // Listed as an enemy, but no team's head count includes it.
     EXPECT_EQ(GameModel::EnemiesList.size(), 1u);
     for (int count : GameModel::TeamCounts) EXPECT_EQ(count, 0);

@@ -199,22 +199,28 @@ TEST_F(EnemyStickmanZombieTest, ASoundStillPlayingIsNotStartedAgain) {
 
 struct SwingEndCase {
     const char* name;
-    glm::vec3 flankPos;  ///< the zombie stands at the origin, its target 1 away
+    bool flankDrawn;     ///< a flank point has been drawn since it started
+    glm::vec3 flankPos;  ///< from the zombie, whose target stands 1 ahead of it
     bool coinHeads;      ///< the draw after the swing is above 0.5
     const char* next;
 };
 
 class ZombieSwingEndTest : public EnemyStickmanZombieTest, public ::testing::WithParamInterface<SwingEndCase> {};
 
-TEST_P(ZombieSwingEndTest, ItSwingsAgainOnlyNearItsFlankPointAndOnATossElseWandersOff) {
+TEST_P(ZombieSwingEndTest, ItSwingsAgainOnlyNearThePointItWalksToAndOnATossElseWandersOff) {
     const SwingEndCase& c = GetParam();
-    Player({0, 0, 1});
-    EnemyStickmanZombie* zombie = Zombie({0, 0, 0});
+    // Well away from the world origin, where an undrawn flank point lies.
+    const glm::vec3 at{20, 0, 20};
+    Player(at + glm::vec3(0, 0, 1));
+    EnemyStickmanZombie* zombie = Zombie(at);
     ASSERT_NE(zombie, nullptr);
+    if (c.flankDrawn) {
+        zombie->NewFlank();
+        zombie->_flankPos = at + c.flankPos;
+    }
     zombie->StartAttack();
     ASSERT_NE(zombie->_characterAnimation.Get(), nullptr);
     zombie->_characterAnimation->Stop();  // the swing's clip has ended
-    zombie->_flankPos = c.flankPos;
 
     sf::Random::Seed(sftest::SeedWhereFirstValue([&](float r) { return (r > 0.5f) == c.coinHeads; }));
     zombie->ActionAttack();
@@ -223,11 +229,15 @@ TEST_P(ZombieSwingEndTest, ItSwingsAgainOnlyNearItsFlankPointAndOnATossElseWande
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZombieSwingEndTest,
-    ::testing::Values(SwingEndCase{"NearAndHeads", {0, 0, 2.9f}, true, "Attack"},
-                      SwingEndCase{"NearAndTails", {0, 0, 2.9f}, false, "Flank"},
-                      SwingEndCase{"AtTheAttackDistance", {0, 0, 3.f}, true, "Flank"},
+    ::testing::Values(SwingEndCase{"NearAndHeads", true, {0, 0, 2.9f}, true, "Attack"},
+                      SwingEndCase{"NearAndTails", true, {0, 0, 2.9f}, false, "Flank"},
+                      SwingEndCase{"AtTheAttackDistance", true, {0, 0, 3.f}, true, "Flank"},
                       // The target is right there, but the flank point is what counts.
-                      SwingEndCase{"FlankPointOffToTheSide", {46, 0, 1}, true, "Flank"}),
+                      SwingEndCase{"FlankPointOffToTheSide", true, {46, 0, 1}, true, "Flank"},
+                      // Until a first flank point is drawn it walks to the target, so that is
+                      // what the test measures to.
+                      SwingEndCase{"NoFlankPointYetAndHeads", false, {}, true, "Attack"},
+                      SwingEndCase{"NoFlankPointYetAndTails", false, {}, false, "Flank"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyStickmanZombieTest, AFlankLastsAtMostThreeSecondsAndHeadsForAFreshPoint) {

@@ -52,6 +52,27 @@ TEST_F(GameFactoryTest, BloodImpactsOfBothKindsShareOneThrottle) {
     EXPECT_EQ(z->Name(), "ZombieBloodImpact");
 }
 
+TEST_F(GameFactoryTest, TheThrottleStartsAgainWithEachSceneClock) {
+    const glm::quat id(1, 0, 0, 0);
+    Frames(300);  // a life of 5 s, ending in blood
+    ASSERT_NE(GameFactory::CreateBloodImpact({0, 0, 0}, id), nullptr);
+
+    // The arena reloads; its clock starts from 0 again, far below the last life's stamp.
+    sf::SceneManager::LoadScene("Arena");
+    Frames(1);
+    ASSERT_LT(sf::Time::SceneTime(), 1.0);
+    Frames(12);
+    EXPECT_NE(GameFactory::CreateBloodImpact({0, 0, 0}, id), nullptr) << "blood in the first second of a new life";
+    Frames(3);
+    EXPECT_EQ(GameFactory::CreateZombieBloodImpact({0, 0, 0}, id), nullptr) << "and still at most one per 0.1 s";
+
+    // An additive load keeps the running scene's clock, and so the throttle.
+    GameModel::LevelIndex = 12;
+    GameFactory::CreateLevel();
+    Frames(1);
+    EXPECT_EQ(GameFactory::CreateBloodImpact({0, 0, 0}, id), nullptr);
+}
+
 TEST_F(GameFactoryTest, TemplatesAreChosenByTeamAndByEnumName) {
     struct Case {
         int team;

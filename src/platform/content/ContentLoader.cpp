@@ -1,6 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
 #include "platform/content/Assets.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/Resources.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/reflect/Reflector.h"
@@ -16,9 +17,6 @@ std::function<int(const std::string&)> g_layerResolver;
 
 const std::set<std::string> kNodeKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                          "scale", "components", "children", "template", "overrides", "comment"};
-
-std::string Ptr(const std::string& base, const std::string& key) { return base + "/" + key; }
-std::string Ptr(const std::string& base, size_t i) { return base + "/" + std::to_string(i); }
 
 class Builder : public ReadContext {
 public:
@@ -50,31 +48,31 @@ public:
     }
 
     std::unique_ptr<GameObject> Build(const json& node, const std::string& ptr) {
-        if (!node.is_object()) JsonFile::Fail(_file, ptr, "expected an object node, not " + std::string(node.type_name()));
-        for (auto& [k, v] : node.items())
+        JsonReader n(node, _file, ptr);
+        n.ExpectObject("an object node");
+        for (auto& [k, v] : n.Members())
             if (!kNodeKeys.count(k) && k.rfind("//", 0) != 0)
-                JsonFile::Fail(_file, Ptr(ptr, k), "unknown key \"" + k + "\" (expected one of name, tag, layer, active, "
-                                                   "position, rotation, scale, components, children, template, overrides)");
+                v.Fail("unknown key \"" + k + "\" (expected one of name, tag, layer, active, "
+                       "position, rotation, scale, components, children, template, overrides)");
         std::unique_ptr<GameObject> go;
-        if (node.contains("template")) {
-            auto& t = node["template"];
-            if (!t.is_string()) JsonFile::Fail(_file, Ptr(ptr, "template"), "expected a template path");
-            go = Instance(t.get<std::string>(), Ptr(ptr, "template"));
+        if (n.Has("template")) {
+            JsonReader t = n["template"];
+            if (!t.IsString()) t.Fail("expected a template path, not " + t.Describe());
+            go = Instance(t.Get<std::string>(), t.Pointer());
         } else {
-            if (node.contains("overrides")) JsonFile::Fail(_file, Ptr(ptr, "overrides"), "overrides need a template");
+            if (n.Has("overrides")) n["overrides"].Fail("overrides need a template");
             go = GameObject::CreateDetached("GameObject");
         }
-        Apply(*go, node, ptr);
-        if (node.contains("overrides")) {
-            auto& o = node["overrides"];
-            if (!o.is_object()) JsonFile::Fail(_file, Ptr(ptr, "overrides"), "expected an object of \"Child/Path\": {...}");
-            for (auto& [path, patch] : o.items()) {
-                std::string pp = Ptr(Ptr(ptr, "overrides"), path);
+        Apply(*go, n);
+        if (n.Has("overrides")) {
+            JsonReader o = n["overrides"];
+            o.ExpectObject("an object of \"Child/Path\": {...}");
+            for (auto& [path, patch] : o.Members()) {
                 Transform* t = go->transform().Find(path);
-                if (!t) JsonFile::Fail(_file, pp, "the template has no object \"" + path + "\"");
-                if (!patch.is_object() || patch.contains("template") || patch.contains("overrides"))
-                    JsonFile::Fail(_file, pp, "expected an object of node keys without template or overrides");
-                Apply(*t->gameObject(), patch, pp);
+                if (!t) patch.Fail("the template has no object \"" + path + "\"");
+                if (!patch.IsObject() || patch.Has("template") || patch.Has("overrides"))
+                    patch.Fail("expected an object of node keys without template or overrides");
+                Apply(*t->gameObject(), patch);
             }
         }
         return go;
@@ -112,86 +110,72 @@ private:
         return go;
     }
 
-    void Apply(GameObject& go, const json& node, const std::string& ptr) {
-        if (node.contains("name")) {
-            if (!node["name"].is_string()) JsonFile::Fail(_file, Ptr(ptr, "name"), "expected a string");
-            go.SetName(node["name"].get<std::string>());
-        }
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) JsonFile::Fail(_file, Ptr(ptr, "tag"), "expected a string");
-            go.SetTag(node["tag"].get<std::string>());
-        }
-        if (node.contains("layer")) {
-            auto& l = node["layer"];
-            int layer = -1;
-            if (l.is_number_integer()) layer = l.get<int>();
-            else if (l.is_string() && g_layerResolver) layer = g_layerResolver(l.get<std::string>());
+    void Apply(GameObject& go, const JsonReader& n) {
+        if (n.Has("name")) go.SetName(n["name"].Get<std::string>());
+        if (n.Has("tag")) go.SetTag(n["tag"].Get<std::string>());
+        if (n.Has("layer")) {
+            JsonReader l = n["layer"];
+            long long layer = -1;
+            if (l.IsString() && g_layerResolver) layer = g_layerResolver(l.Get<std::string>());
+            else if (l.IsNumber()) detail::WholeNumber(l.Json(), layer, 0, 31);
             if (layer < 0 || layer > 31)
-                JsonFile::Fail(_file, Ptr(ptr, "layer"), "expected a layer number 0..31 or a layer name, not " + l.dump());
-            go.SetLayer(layer);
+                l.Fail("expected a layer number 0..31 or a layer name, not " + l.Json().dump());
+            go.SetLayer(int(layer));
         }
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) JsonFile::Fail(_file, Ptr(ptr, "active"), "expected true or false");
-            go.SetActive(node["active"].get<bool>());
+        if (n.Has("active")) go.SetActive(n["active"].Get<bool>());
+        if (n.Has("position")) go.transform().SetLocalPosition(n["position"].Get<glm::vec3>());
+        if (n.Has("rotation")) go.transform().SetLocalEulerAngles(n["rotation"].Get<glm::vec3>());
+        if (n.Has("scale")) {
+            JsonReader s = n["scale"];
+            go.transform().SetLocalScale(s.IsNumber() ? glm::vec3(s.Get<float>()) : s.Get<glm::vec3>());
         }
-        if (node.contains("position")) go.transform().SetLocalPosition(Vec3(node["position"], Ptr(ptr, "position")));
-        if (node.contains("rotation")) go.transform().SetLocalEulerAngles(Vec3(node["rotation"], Ptr(ptr, "rotation")));
-        if (node.contains("scale")) {
-            auto& s = node["scale"];
-            if (s.is_number()) go.transform().SetLocalScale(glm::vec3(s.get<float>()));
-            else go.transform().SetLocalScale(Vec3(s, Ptr(ptr, "scale")));
+        if (n.Has("components")) {
+            JsonReader comps = n["components"];
+            comps.ExpectArray("an array of components");
+            for (auto& c : comps.Elements()) ApplyComponent(go, c);
         }
-        if (node.contains("components")) {
-            auto& comps = node["components"];
-            if (!comps.is_array()) JsonFile::Fail(_file, Ptr(ptr, "components"), "expected an array of components");
-            for (size_t i = 0; i < comps.size(); ++i) ApplyComponent(go, comps[i], Ptr(Ptr(ptr, "components"), i));
-        }
-        if (node.contains("children")) {
-            auto& ch = node["children"];
-            if (!ch.is_array()) JsonFile::Fail(_file, Ptr(ptr, "children"), "expected an array of object nodes");
-            for (size_t i = 0; i < ch.size(); ++i) go.AdoptChild(Build(ch[i], Ptr(Ptr(ptr, "children"), i)));
+        if (n.Has("children")) {
+            JsonReader ch = n["children"];
+            ch.ExpectArray("an array of object nodes");
+            for (auto& c : ch.Elements()) go.AdoptChild(Build(c.Json(), c.Pointer()));
         }
     }
 
-    void ApplyComponent(GameObject& go, const json& c, const std::string& ptr) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            JsonFile::Fail(_file, ptr, "expected a component {\"type\": \"ClassName\", field: value, ...}");
-        std::string type = c["type"].get<std::string>();
+    void ApplyComponent(GameObject& go, const JsonReader& c) {
+        if (!c.IsObject() || !c.Has("type") || !c["type"].IsString())
+            c.Fail("expected a component {\"type\": \"ClassName\", field: value, ...}");
+        std::string type = c["type"].Get<std::string>();
         const ComponentTypeInfo* info = ComponentRegistry::Find(type);
-        if (!info) JsonFile::Fail(_file, Ptr(ptr, "type"), "unknown component type \"" + type + "\"");
+        if (!info) c["type"].Fail("unknown component type \"" + type + "\"");
         // On a template instance, a component of a type the template already has is patched.
         Component* target = nullptr;
         for (auto& existing : go.Components())
             if (existing->TypeInfo() == info) { target = existing.get(); break; }
         if (!target) {
-            if (!info->create) JsonFile::Fail(_file, Ptr(ptr, "type"), "\"" + type + "\" is abstract");
+            if (!info->create) c["type"].Fail("\"" + type + "\" is abstract");
             auto made = info->create();
             target = made.get();
             go.Attach(std::move(made), info);
         }
         auto fields = ListFields(*target);
-        for (auto& [key, value] : c.items()) {
+        for (auto& [key, value] : c.Members()) {
             if (key == "type" || key == "comment" || key.rfind("//", 0) == 0) continue;
             const FieldRef* field = nullptr;
             for (auto& f : fields)
                 if (key == f.name) { field = &f; break; }
             if (key == "enabled" && !field) {
-                if (!value.is_boolean()) JsonFile::Fail(_file, Ptr(ptr, key), "expected true or false");
-                target->SetEnabled(value.get<bool>());
+                target->SetEnabled(value.Get<bool>());
                 continue;
             }
-            if (!field) JsonFile::Fail(_file, Ptr(ptr, key), "unknown field \"" + key + "\" of " + type);
+            if (!field) value.Fail("unknown field \"" + key + "\" of " + type);
+            if (field->ranged && value.IsNumber() &&
+                !(value.Json().get<double>() >= field->min && value.Json().get<double>() <= field->max))
+                value.Fail(fmt::format("expected a number from {} to {}, not {}", field->min, field->max, value.Describe()));
             std::string err;
-            _currentPtr = Ptr(ptr, key);
-            if (!field->codec->Read(value, field->ptr, this, err))
-                JsonFile::Fail(_file, _currentPtr, "expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
+            _currentPtr = value.Pointer();
+            if (!field->codec->Read(value.Json(), field->ptr, this, err))
+                value.Fail("expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
         }
-    }
-
-    glm::vec3 Vec3(const json& j, const std::string& ptr) {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            JsonFile::Fail(_file, ptr, "expected an array of 3 numbers");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
 
     std::string _file;

@@ -61,6 +61,11 @@ json JsonFile::Parse(const std::string& text, const std::string& displayName) {
         std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
         throw ContentError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) +
                            ": malformed JSON: " + detail);
+    } catch (const json::exception& e) {
+        // A number too large for a double ("1e400") is refused by the parser as out of range.
+        std::string what = e.what();
+        auto close = what.find("] ");
+        throw ContentError(displayName + ": malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/content/SceneIndex.h"
 
 #include "platform/content/Assets.h"
-#include "platform/content/JsonFile.h"
+#include "platform/content/JsonReader.h"
 
 #include <algorithm>
 
@@ -19,26 +19,21 @@ Index g;
 void SceneIndex::Load() {
     std::string file = Assets::Path("scenes/index.json");
     json j = JsonFile::Load(file);
+    JsonReader r(j, file);
+    r.ExpectObject("an object with \"first\", \"scenes\" and \"aliases\"").OnlyKeys({"first", "scenes", "aliases"});
     Index idx;
-    if (!j.is_object()) JsonFile::Fail(file, "", "expected an object with \"first\", \"scenes\" and \"aliases\"");
-    if (!j.contains("scenes") || !j["scenes"].is_array()) JsonFile::Fail(file, "/scenes", "expected an array of scene names");
-    for (size_t i = 0; i < j["scenes"].size(); ++i) {
-        auto& s = j["scenes"][i];
-        if (!s.is_string()) JsonFile::Fail(file, "/scenes/" + std::to_string(i), "expected a scene name");
-        idx.scenes.push_back(s.get<std::string>());
-    }
-    if (!j.contains("first") || !j["first"].is_string()) JsonFile::Fail(file, "/first", "expected the first scene's name");
-    idx.first = j["first"].get<std::string>();
-    if (j.contains("aliases")) {
-        if (!j["aliases"].is_object()) JsonFile::Fail(file, "/aliases", "expected an object of alias: scene");
-        for (auto& [k, v] : j["aliases"].items()) {
-            if (!v.is_string()) JsonFile::Fail(file, "/aliases/" + k, "expected a scene name");
-            idx.aliases[k] = v.get<std::string>();
-        }
+    JsonReader scenes = r["scenes"];
+    scenes.ExpectArray("an array of scene names");
+    for (auto& s : scenes.Elements()) idx.scenes.push_back(s.Get<std::string>());
+    idx.first = r["first"].Get<std::string>();
+    if (r.Has("aliases")) {
+        JsonReader aliases = r["aliases"];
+        aliases.ExpectObject("an object of alias: scene");
+        for (auto& [k, v] : aliases.Members()) idx.aliases[k] = v.Get<std::string>();
     }
     idx.loaded = true;
     g = std::move(idx);
-    if (!Resolve(g.first)) JsonFile::Fail(file, "/first", "\"" + g.first + "\" is not a listed scene");
+    if (!Resolve(g.first)) r["first"].Fail("\"" + g.first + "\" is not a listed scene");
 }
 
 const std::string& SceneIndex::First() {

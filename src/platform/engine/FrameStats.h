@@ -1,6 +1,7 @@
 #pragma once
 // FrameStats: wall time per frame, summarised as percentiles for --stats, with the frame split
 // into its parts (simulation step, issuing the draw, presenting) so a slow frame says where it went.
+// It keeps every sample (8 bytes a frame, 32 with parts), so runs gather them only for --stats.
 
 #include <array>
 #include <string>

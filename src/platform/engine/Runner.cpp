@@ -269,8 +269,12 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                     Log::Warningf("Device: no window, screenshot {} not taken", shot);
             auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
             auto done = Clock::now();
-            if (window) stats.Add(seconds(done - t0), {seconds(stepped - t0), seconds(rendered - stepped), seconds(done - rendered)});
-            else stats.Add(seconds(done - t0));
+            // The figures keep every frame's time, so they are only gathered when asked for: a
+            // long match would otherwise grow by a few bytes a frame for the whole run.
+            if (cfg.stats) {
+                if (window) stats.Add(seconds(done - t0), {seconds(stepped - t0), seconds(rendered - stepped), seconds(done - rendered)});
+                else stats.Add(seconds(done - t0));
+            }
             if (devTools) devTools->AddFrameTime(float(std::chrono::duration<double>(Clock::now() - t0).count()));
             if (cfg.headless && Time::UnscaledTime() + 1e-9 >= nextProgress) {
                 double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

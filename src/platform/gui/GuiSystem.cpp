@@ -119,11 +119,13 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
 [[maybe_unused]] const bool g_registered = [] {
     for (bool press : {true, false}) {
         const char* word = press ? "press" : "release";
-        InputScript::AddHandler(word, [press, word](const json& e) {
-            if (!e[word].is_string()) return false;
-            std::string error;
-            if (!PressCommand(e[word].get<std::string>(), press, error)) Log::Warningf("input script: {}", error);
-            return true;
+        InputScript::AddHandler(word, [press, word](const JsonReader& e) -> InputScript::Action {
+            e.OnlyKeys({"t", word});
+            std::string element = e[word].Get<std::string>();
+            return [press, element] {
+                std::string error;
+                if (!PressCommand(element, press, error)) Log::Warningf("input script: {}", error);
+            };
         });
         Console::Register(std::string(word) + " <ui element>",
                           press ? "puts a finger down on a UI element (by name or path) until release"

@@ -1,9 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/console/Console.h"
-#include "platform/content/JsonFile.h"
 #include "platform/input/Input.h"
-#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <map>
@@ -12,80 +10,73 @@ namespace sf {
 namespace {
 
 // "at": [x, y] in screen pixels.
-bool ReadAt(const json& e, glm::vec2& out) {
-    if (!e.contains("at")) return false;
-    auto& a = e["at"];
-    if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) return false;
-    out = {a[0].get<float>(), a[1].get<float>()};
-    return true;
-}
+glm::vec2 At(const JsonReader& e) { return e["at"].Get<glm::vec2>(); }
 
-bool ApplyPointer(const json& e) {
-    if (!e["pointer"].is_string()) return false;
-    std::string what = e["pointer"].get<std::string>();
-    glm::vec2 at;
-    bool hasAt = ReadAt(e, at);
-    if (e.contains("at") && !hasAt) return false;
-    int button = 0;
-    if (e.contains("mouseButton")) {
-        if (!e["mouseButton"].is_number_integer()) return false;
-        button = e["mouseButton"].get<int>();
-        if (button < 0 || button > 2) return false;
-    }
+InputScript::Action Pointer(const JsonReader& e) {
+    e.OnlyKeys({"t", "pointer", "at", "mouseButton"});
+    std::string what = e["pointer"].Get<std::string>();
+    if (what != "down" && what != "up" && what != "move") e["pointer"].Fail("expected down, up or move, not " + e["pointer"].Describe());
+    bool hasAt = e.Has("at");
+    glm::vec2 at = hasAt ? At(e) : glm::vec2(0);
+    int button = e.Get("mouseButton", 0, 0, 2);
     if (what == "move") {
-        if (!hasAt) return false;
-        Input::QueuePointerMove(at);
-        return true;
+        if (!hasAt) e.Fail("a pointer move needs \"at\": [x, y]");
+        return [at] { Input::QueuePointerMove(at); };
     }
-    if (what != "down" && what != "up") return false;
-    if (hasAt) Input::QueuePointerMove(at);
-    Input::QueueMouseButton(button, what == "down");
-    return true;
+    return [=] {
+        if (hasAt) Input::QueuePointerMove(at);
+        Input::QueueMouseButton(button, what == "down");
+    };
 }
 
-bool ApplyTouch(const json& e) {
+InputScript::Action Touch(const JsonReader& e) {
     static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
                                                              {"moved", TouchPhase::Moved},
                                                              {"ended", TouchPhase::Ended},
                                                              {"canceled", TouchPhase::Canceled}};
-    if (!e["touch"].is_string() || !e.contains("finger") || !e["finger"].is_number_integer()) return false;
-    auto phase = phases.find(e["touch"].get<std::string>());
-    glm::vec2 at;
-    if (phase == phases.end() || !ReadAt(e, at)) return false;
-    Input::QueueTouch(e["finger"].get<int>(), at, phase->second);
-    return true;
+    e.OnlyKeys({"t", "touch", "finger", "at"});
+    auto phase = phases.find(e["touch"].Get<std::string>());
+    if (phase == phases.end()) e["touch"].Fail("expected began, moved, ended or canceled, not " + e["touch"].Describe());
+    int finger = e["finger"].Get<int>();
+    glm::vec2 at = At(e);
+    TouchPhase p = phase->second;
+    return [=] { Input::QueueTouch(finger, at, p); };
 }
 
 std::map<std::string, InputScript::Handler>& Handlers() {
     static std::map<std::string, InputScript::Handler> h = {
-        {"exec", [](const json& e) {
-             if (!e["exec"].is_string()) return false;
-             Console::Execute(e["exec"].get<std::string>());
-             return true;
+        {"exec", [](const JsonReader& e) -> InputScript::Action {
+             e.OnlyKeys({"t", "exec"});
+             std::string line = e["exec"].Get<std::string>();
+             return [line] { Console::Execute(line); };
          }},
-        {"key", [](const json& e) {
-             if (!e["key"].is_string()) return false;
-             bool down = e.value("down", true);
-             Input::QueueKey(e["key"].get<std::string>(), down);
-             return true;
+        {"key", [](const JsonReader& e) -> InputScript::Action {
+             e.OnlyKeys({"t", "key", "down"});
+             std::string key = e["key"].Get<std::string>();
+             bool down = e.Get("down", true);
+             return [key, down] { Input::QueueKey(key, down); };
          }},
-        {"tap", [](const json& e) {
-             if (!e["tap"].is_string()) return false;
-             Input::QueueKey(e["tap"].get<std::string>(), true);
-             Input::QueueKey(e["tap"].get<std::string>(), false);
-             return true;
+        {"tap", [](const JsonReader& e) -> InputScript::Action {
+             e.OnlyKeys({"t", "tap"});
+             std::string key = e["tap"].Get<std::string>();
+             return [key] {
+                 Input::QueueKey(key, true);
+                 Input::QueueKey(key, false);
+             };
          }},
-        {"pointer", ApplyPointer},
-        {"touch", ApplyTouch},
-        {"button", [](const json& e) {
-             if (!e["button"].is_string() || (e.contains("down") && !e["down"].is_boolean())) return false;
-             Input::QueueButton(e["button"].get<std::string>(), e.value("down", true));
-             return true;
+        {"pointer", Pointer},
+        {"touch", Touch},
+        {"button", [](const JsonReader& e) -> InputScript::Action {
+             e.OnlyKeys({"t", "button", "down"});
+             std::string button = e["button"].Get<std::string>();
+             bool down = e.Get("down", true);
+             return [button, down] { Input::QueueButton(button, down); };
          }},
-        {"axis", [](const json& e) {
-             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) return false;
-             Input::QueueAxis(e["axis"].get<std::string>(), e["value"].get<float>());
-             return true;
+        {"axis", [](const JsonReader& e) -> InputScript::Action {
+             e.OnlyKeys({"t", "axis", "value"});
+             std::string axis = e["axis"].Get<std::string>();
+             float value = e["value"].Get<float>();
+             return [axis, value] { Input::QueueAxis(axis, value); };
          }},
     };
     return h;
@@ -97,24 +88,23 @@ void InputScript::AddHandler(const std::string& key, Handler h) { Handlers()[key
 void InputScript::Load(const std::string& file) { LoadJson(JsonFile::Load(file), file); }
 
 void InputScript::LoadJson(const json& entries, const std::string& name) {
-    if (!entries.is_array()) JsonFile::Fail(name, "", "an input script is an array of timed entries");
+    JsonReader script(entries, name);
+    script.ExpectArray("an input script: an array of timed entries");
     std::vector<Entry> out;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        auto& e = entries[i];
-        std::string ptr = "/" + std::to_string(i);
-        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
-            JsonFile::Fail(name, ptr, "expected an entry {\"t\": seconds >= 0, ...}");
+    for (auto& e : script.Elements()) {
+        if (!e.IsObject() || !e.Has("t")) e.Fail("expected an entry {\"t\": seconds >= 0, ...}");
+        double t = e["t"].Get<double>(0, 1e9);
         std::vector<std::string> kinds;
         for (auto& [k, h] : Handlers())
-            if (e.contains(k)) kinds.push_back(k);
+            if (e.Has(k)) kinds.push_back(k);
         if (kinds.size() > 1)
-            JsonFile::Fail(name, ptr, "an entry does one thing; this one has both \"" + kinds[0] + "\" and \"" + kinds[1] + "\"");
+            e.Fail("an entry does one thing; this one has both \"" + kinds[0] + "\" and \"" + kinds[1] + "\"");
         if (kinds.empty()) {
-            std::string kinds;
-            for (auto& [k, h] : Handlers()) kinds += (kinds.empty() ? "" : ", ") + k;
-            JsonFile::Fail(name, ptr, "expected one of: " + kinds);
+            std::string list;
+            for (auto& [k, h] : Handlers()) list += (list.empty() ? "" : ", ") + k;
+            e.Fail("expected one of: " + list);
         }
-        out.push_back({e["t"].get<double>(), e});
+        out.push_back({t, Handlers()[kinds[0]](e)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.t < b.t; });
     _entries = std::move(out);
@@ -122,17 +112,7 @@ void InputScript::LoadJson(const json& entries, const std::string& name) {
 }
 
 void InputScript::Feed(double now) {
-    while (_next < _entries.size() && _entries[_next].t <= now + 1e-9) {
-        auto& e = _entries[_next++];
-        bool handled = false;
-        for (auto& [k, h] : Handlers()) {
-            if (!e.body.contains(k)) continue;
-            handled = true;
-            if (!h(e.body)) Log::Warningf("input script: entry at t={} has a malformed \"{}\"", e.t, k);
-            break;
-        }
-        if (!handled) Log::Warningf("input script: entry at t={} has nothing to do", e.t);
-    }
+    while (_next < _entries.size() && _entries[_next].t <= now + 1e-9) _entries[_next++].action();
 }
 
 }  // namespace sf

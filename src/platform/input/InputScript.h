@@ -11,7 +11,9 @@
 //                                              a finger: "began", "moved", "ended", "canceled"
 //   {"t": 4.0, "button": "Fire2", "down": true}  a named button goes down (false: up)
 //   {"t": 4.0, "axis": "Vertical", "value": 1}   an axis's direct value, kept until the next
-// Positions are screen pixels from the top left. Each entry carries exactly one kind.
+// Positions are screen pixels from the top left. Each entry carries exactly one kind. Every
+// entry is read and checked when the script loads: a malformed one is an error naming the file
+// and the JSON pointer of the offending value, and the run does not start.
 // Subsystems add entry kinds with AddHandler; the user interface adds
 //   {"t": 5.0, "press": "HUD/Fire"}  {"t": 6.0, "release": "HUD/Fire"}
 // which put a finger down at a UI element's centre (by name or path) and lift it again.
@@ -19,7 +21,7 @@
 // events in the window system's queue (windowKey, windowMouse, windowFocus) and VirtualGamepad
 // a game controller plugged into SDL (pad, padAxis, padButton).
 
-#include <nlohmann/json.hpp>
+#include "platform/content/JsonReader.h"
 
 #include <functional>
 #include <string>
@@ -36,14 +38,18 @@ public:
     void Feed(double now);
     bool Done() const { return _next >= _entries.size(); }
 
-    /// Handles entries that have the key; the handler returns false for a malformed entry.
-    using Handler = std::function<bool(const nlohmann::json& entry)>;
+    /// What an entry does when it falls due. A well-formed entry that cannot be carried out then
+    /// (no window, no such element) logs a warning.
+    using Action = std::function<void()>;
+    /// Reads an entry that has the handler's key, failing through the reader on a malformed one,
+    /// and returns its action.
+    using Handler = std::function<Action(const JsonReader& entry)>;
     static void AddHandler(const std::string& key, Handler h);
 
 private:
     struct Entry {
         double t;
-        nlohmann::json body;
+        Action action;
     };
     std::vector<Entry> _entries;
     size_t _next = 0;

@@ -49,27 +49,33 @@ int CurrentIndex() {
 }
 
 [[maybe_unused]] const bool g_registered = [] {
-    InputScript::AddHandler("pad", [](const json& e) {
-        if (!e["pad"].is_string()) return false;
-        std::string what = e["pad"].get<std::string>(), error;
-        if (what != "attach" && what != "detach") return false;
-        if (!(what == "attach" ? VirtualGamepad::Attach(error) : VirtualGamepad::Detach(error)))
-            Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("pad", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "pad"});
+        std::string what = e["pad"].Get<std::string>();
+        if (what != "attach" && what != "detach") e["pad"].Fail("expected attach or detach, not " + e["pad"].Describe());
+        return [what] {
+            std::string error;
+            if (!(what == "attach" ? VirtualGamepad::Attach(error) : VirtualGamepad::Detach(error)))
+                Log::Warningf("input script: {}", error);
+        };
     });
-    InputScript::AddHandler("padAxis", [](const json& e) {
-        if (!e["padAxis"].is_string() || !e.contains("value") || !e["value"].is_number()) return false;
-        std::string error;
-        if (!VirtualGamepad::SetAxis(e["padAxis"].get<std::string>(), e["value"].get<float>(), error))
-            Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("padAxis", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "padAxis", "value"});
+        std::string axis = e["padAxis"].Get<std::string>();
+        float value = e["value"].Get<float>();
+        return [axis, value] {
+            std::string error;
+            if (!VirtualGamepad::SetAxis(axis, value, error)) Log::Warningf("input script: {}", error);
+        };
     });
-    InputScript::AddHandler("padButton", [](const json& e) {
-        if (!e["padButton"].is_string() || (e.contains("down") && !e["down"].is_boolean())) return false;
-        std::string error;
-        if (!VirtualGamepad::SetButton(e["padButton"].get<std::string>(), e.value("down", true), error))
-            Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("padButton", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "padButton", "down"});
+        std::string button = e["padButton"].Get<std::string>();
+        bool down = e.Get("down", true);
+        return [button, down] {
+            std::string error;
+            if (!VirtualGamepad::SetButton(button, down, error)) Log::Warningf("input script: {}", error);
+        };
     });
     return true;
 }();

@@ -31,70 +31,90 @@ bool Push(SDL_Event& e, std::string& error) {
 
 Uint8 SdlButton(int button) { return button == 1 ? SDL_BUTTON_RIGHT : button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT; }
 
-bool ReadMouseTarget(const json& e, glm::vec2& at, std::string& error) {
-    if (e.contains("at") == e.contains("on")) {
-        error = "give the place as \"at\": [x, y] or \"on\": \"UI element\"";
-        return false;
+// Where a scripted mouse or finger goes: "at": [x, y] in window points, or "on": a UI element,
+// found when the entry falls due.
+struct MouseTarget {
+    bool onElement = false;
+    glm::vec2 at{0};
+    std::string element;
+
+    static MouseTarget Read(const JsonReader& e) {
+        if (e.Has("at") == e.Has("on")) e.Fail("give the place as \"at\": [x, y] or \"on\": \"UI element\"");
+        MouseTarget m;
+        if (e.Has("at")) m.at = e["at"].Get<glm::vec2>();
+        else {
+            m.onElement = true;
+            m.element = e["on"].Get<std::string>();
+        }
+        return m;
     }
-    if (e.contains("at")) {
-        auto& a = e["at"];
-        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
-            error = "\"at\" is [x, y] in window points";
+    bool Locate(glm::vec2& out, std::string& error) const {
+        if (!onElement) {
+            out = at;
+            return true;
+        }
+        if (!TheLocator()) {
+            error = "no user interface to find \"" + element + "\" in";
             return false;
         }
-        at = {a[0].get<float>(), a[1].get<float>()};
-        return true;
+        return TheLocator()(element, out, error);
     }
-    if (!e["on"].is_string()) {
-        error = "\"on\" names a UI element";
-        return false;
+};
+
+std::string Choice(const JsonReader& r, std::initializer_list<const char*> options) {
+    std::string what = r.Get<std::string>(), list;
+    for (const char* o : options) {
+        if (what == o) return what;
+        list += (list.empty() ? "" : ", ") + std::string(o);
     }
-    if (!TheLocator()) {
-        error = "no user interface to find \"" + e["on"].get<std::string>() + "\" in";
-        return false;
-    }
-    return TheLocator()(e["on"].get<std::string>(), at, error);
+    r.Fail("expected one of " + list + ", not " + r.Describe());
 }
 
 // A well-formed entry that cannot be carried out (no window, no such element) is a warning,
 // not a malformed entry.
 [[maybe_unused]] const bool g_registered = [] {
-    InputScript::AddHandler("windowKey", [](const json& e) {
-        if (!e["windowKey"].is_string() || (e.contains("down") && !e["down"].is_boolean())) return false;
-        std::string error;
-        if (!WindowEvents::PushKey(e["windowKey"].get<std::string>(), e.value("down", true), error))
-            Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("windowKey", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "windowKey", "down"});
+        std::string key = e["windowKey"].Get<std::string>();
+        bool down = e.Get("down", true);
+        return [key, down] {
+            std::string error;
+            if (!WindowEvents::PushKey(key, down, error)) Log::Warningf("input script: {}", error);
+        };
     });
-    InputScript::AddHandler("windowMouse", [](const json& e) {
-        if (!e["windowMouse"].is_string()) return false;
-        std::string what = e["windowMouse"].get<std::string>();
-        if (what != "down" && what != "up" && what != "move") return false;
-        glm::vec2 at;
-        std::string error;
-        bool ok = ReadMouseTarget(e, at, error) &&
-                  (what == "move" ? WindowEvents::PushMouseMove(at, error)
-                                  : WindowEvents::PushMouseButton(0, what == "down", at, error));
-        if (!ok) Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("windowMouse", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "windowMouse", "at", "on"});
+        std::string what = Choice(e["windowMouse"], {"down", "up", "move"});
+        MouseTarget target = MouseTarget::Read(e);
+        return [what, target] {
+            glm::vec2 at;
+            std::string error;
+            bool ok = target.Locate(at, error) &&
+                      (what == "move" ? WindowEvents::PushMouseMove(at, error)
+                                      : WindowEvents::PushMouseButton(0, what == "down", at, error));
+            if (!ok) Log::Warningf("input script: {}", error);
+        };
     });
-    InputScript::AddHandler("windowFinger", [](const json& e) {
-        if (!e["windowFinger"].is_string() || !e.contains("finger") || !e["finger"].is_number_integer()) return false;
-        std::string what = e["windowFinger"].get<std::string>();
-        if (what != "down" && what != "up" && what != "move") return false;
-        glm::vec2 at;
-        std::string error;
+    InputScript::AddHandler("windowFinger", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "windowFinger", "finger", "at", "on"});
+        std::string what = Choice(e["windowFinger"], {"down", "move", "up"});
+        int finger = e["finger"].Get<int>();
+        MouseTarget target = MouseTarget::Read(e);
         int phase = what == "down" ? 0 : what == "move" ? 1 : 2;
-        if (!ReadMouseTarget(e, at, error) || !WindowEvents::PushFinger(e["finger"].get<int>(), phase, at, error))
-            Log::Warningf("input script: {}", error);
-        return true;
+        return [finger, phase, target] {
+            glm::vec2 at;
+            std::string error;
+            if (!target.Locate(at, error) || !WindowEvents::PushFinger(finger, phase, at, error))
+                Log::Warningf("input script: {}", error);
+        };
     });
-    InputScript::AddHandler("windowFocus", [](const json& e) {
-        if (!e["windowFocus"].is_string()) return false;
-        std::string what = e["windowFocus"].get<std::string>(), error;
-        if (what != "lost" && what != "gained") return false;
-        if (!WindowEvents::PushFocus(what == "gained", error)) Log::Warningf("input script: {}", error);
-        return true;
+    InputScript::AddHandler("windowFocus", [](const JsonReader& e) -> InputScript::Action {
+        e.OnlyKeys({"t", "windowFocus"});
+        bool gained = Choice(e["windowFocus"], {"lost", "gained"}) == "gained";
+        return [gained] {
+            std::string error;
+            if (!WindowEvents::PushFocus(gained, error)) Log::Warningf("input script: {}", error);
+        };
     });
     return true;
 }();

@@ -83,11 +83,11 @@ void NavSystem::Rebuild() {
     std::vector<glm::vec3> verts;
     std::vector<int> idx;
     for (Collider* c : colliders) {
-        if (c->IsTrigger() || c->IsMovingBody()) continue;
+        if (c->IsMovingBody() || (c->IsTrigger() && !c->NavObstacle())) continue;
         verts.clear();
         idx.clear();
         c->AppendTriangles(verts, idx);
-        input.Add(verts, idx, c->NavWalkable(), settings.maxSlope);
+        input.Add(verts, idx, c->NavWalkable() && !c->IsTrigger(), settings.maxSlope);
     }
     _fromCache = false;
     if (!input.HasWalkable()) {
@@ -153,6 +153,36 @@ bool NavSystem::SamplePosition(const glm::vec3& p, const glm::vec3& halfExtents,
     float nearest[3];
     if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, &filter, &ref, nearest)) || !ref) return false;
     onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+}
+
+bool NavSystem::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                         bool& complete) const {
+    corners.clear();
+    complete = false;
+    if (!_query) return false;
+    dtQueryFilter filter;
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(_query->findNearestPoly(&from.x, &kPlaceExtents.x, &filter, &startRef, start)) || !startRef) return false;
+    if (dtStatusFailed(_query->findNearestPoly(&to.x, &kTargetExtents.x, &filter, &endRef, end)) || !endRef) return false;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    const dtStatus status = _query->findPath(startRef, endRef, start, end, &filter, polys, &polyCount, kMaxPolys);
+    if (dtStatusFailed(status) || polyCount == 0) return false;
+    // A partial search ends on the polygon nearest the goal; walk to the point of it nearest the goal.
+    float reached[3] = {end[0], end[1], end[2]};
+    if (polys[polyCount - 1] != endRef) _query->closestPointOnPoly(polys[polyCount - 1], end, reached, nullptr);
+    float straight[kMaxPolys * 3];
+    int count = 0;
+    if (dtStatusFailed(_query->findStraightPath(start, reached, polys, polyCount, straight, nullptr, nullptr, &count, kMaxPolys)))
+        return false;
+    for (int i = 0; i < count; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    const glm::vec3 last = corners.empty() ? glm::vec3(start[0], start[1], start[2]) : corners.back();
+    // Reached when the path ends beside the goal's point on the mesh.
+    complete = polys[polyCount - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
+               glm::length(last - glm::vec3(end[0], end[1], end[2])) < 0.5f;
     return true;
 }
 
@@ -273,6 +303,10 @@ void NavSystem::WriteBack(NavAgent* a, float dt) {
 // ---- debug view ------------------------------------------------------------------------
 
 void NavSystem::EndFrame() {
+    if (_rebuildRequested) {
+        _rebuildRequested = false;
+        Rebuild();
+    }
     if (_showMesh || _showPaths) Draw();
 }
 

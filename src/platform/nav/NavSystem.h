@@ -37,6 +37,14 @@ public:
 
     /// Builds (or fetches) the mesh of the static colliders of every loaded scene now.
     void Rebuild();
+    /// Rebuilds at the end of this frame: a static collider moved for good (an opened gate)
+    /// and the agents' paths must know. Several requests in a frame build once.
+    void RequestRebuild() { _rebuildRequested = true; }
+    /// The walking route from one point to another over the mesh, as the corners of a
+    /// straight path (the first is the start, the last the end reached). `complete` is false
+    /// when the end cannot be reached and the path stops at the nearest point to it. False
+    /// when either point is off the mesh.
+    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, bool& complete) const;
     /// The current mesh; null when the loaded scenes have no walkable ground.
     const NavMesh* Mesh() const { return _mesh.get(); }
     bool LastBuildFromCache() const { return _fromCache; }
@@ -70,6 +78,7 @@ private:
     dtNavMeshQuery* _query = nullptr;
     std::vector<NavAgent*> _agents;
     bool _fromCache = false;
+    bool _rebuildRequested = false;
     bool& _showMesh;
     bool& _showPaths;
 };

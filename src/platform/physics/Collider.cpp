@@ -22,6 +22,7 @@ void Collider::Reflect(Reflector& r) {
     r.Field("_isTrigger", _isTrigger);
     r.Field("_center", _center);
     r.Field("_navWalkable", _navWalkable);
+    r.Field("_navObstacle", _navObstacle);
 }
 
 void Collider::OnEnable() {

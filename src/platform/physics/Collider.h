@@ -5,7 +5,8 @@
 // subclasses give the shape; `_center` offsets it in the object's local frame.
 //
 // Static solid colliders marked `_navWalkable` are the ground the navmesh is built on; every
-// other static solid collider is an obstacle for it.
+// other static solid collider is an obstacle for it, and so is a static trigger volume marked
+// `_navObstacle` (a pool of lava that characters may step into but that routes go round).
 
 #include "platform/physics/PhysicsLink.h"
 #include "platform/scene/Component.h"
@@ -34,6 +35,8 @@ public:
     void SetCenter(const glm::vec3& c);
     bool NavWalkable() const { return _navWalkable; }
     void SetNavWalkable(bool walkable) { _navWalkable = walkable; }
+    bool NavObstacle() const { return _navObstacle; }
+    void SetNavObstacle(bool obstacle) { _navObstacle = obstacle; }
 
     /// The rigid body this collider moves with (on its object or an ancestor), or null.
     Rigidbody* AttachedRigidbody() const;
@@ -66,6 +69,7 @@ protected:
     bool _isTrigger = false;
     glm::vec3 _center{0.f};
     bool _navWalkable = false;
+    bool _navObstacle = false;
 
 private:
     friend class PhysicsSystem;

@@ -4,16 +4,44 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sf {
 namespace detail {
 
-bool ReadFloats(const json& j, float* out, int minCount, int maxCount, int& count) {
+bool WholeNumber(const json& j, long long& out, long long min, long long max) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > (unsigned long long)LLONG_MAX || (long long)u > max) return false;
+        out = (long long)u;
+        return out >= min;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<long long>();
+        return out >= min && out <= max;
+    }
+    if (!j.is_number_float()) return false;
+    double d = j.get<double>();
+    // Compared as doubles first: casting a double outside long long's range is undefined.
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -0x1p63 || d >= 0x1p63) return false;
+    out = (long long)d;
+    return out >= min && out <= max;
+}
+
+bool FitsFloat(double v, bool asFloat) {
+    return std::isfinite(v) && (!asFloat || std::fabs(v) <= double(std::numeric_limits<float>::max()));
+}
+
+bool ReadFloats(const json& j, float* out, int minCount, int maxCount, int& count, std::string* err) {
     if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > maxCount) return false;
     count = 0;
     for (auto& e : j) {
         if (!e.is_number()) return false;
+        if (!FitsFloat(e.get<double>(), true)) {
+            if (err) *err = "numbers within +-3.4e38, not " + Describe(e) + " at element " + std::to_string(count);
+            return false;
+        }
         out[count++] = e.get<float>();
     }
     return true;
@@ -36,7 +64,7 @@ std::string Describe(const json& j) {
 bool ReadColor(const json& j, Color& c, std::string& err) {
     float v[4] = {1, 1, 1, 1};
     int n = 0;
-    if (ReadFloats(j, v, 3, 4, n)) {
+    if (ReadFloats(j, v, 3, 4, n, &err)) {
         c = Color{v[0], v[1], v[2], n == 4 ? v[3] : 1.f};
         return true;
     }
@@ -49,7 +77,7 @@ bool ReadColor(const json& j, Color& c, std::string& err) {
             return true;
         }
     }
-    err = std::string("a colour [r, g, b(, a)] or \"#rrggbb\", not ") + Describe(j);
+    if (err.empty()) err = std::string("a colour [r, g, b(, a)] or \"#rrggbb\", not ") + Describe(j);
     return false;
 }
 

@@ -10,7 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -57,11 +59,13 @@ public:
 
 /// Enum names for content: specialise through SF_ENUM_NAMES(Enum, {"A", Enum::A}, ...).
 template <class E> struct EnumNames {
+    static constexpr bool Named = false;
     static const std::vector<std::pair<const char*, E>>* Get() { return nullptr; }
 };
 
 #define SF_ENUM_NAMES(E, ...)                                                          \
     template <> struct sf::EnumNames<E> {                                              \
+        static constexpr bool Named = true;                                            \
         static const std::vector<std::pair<const char*, E>>* Get() {                   \
             static const std::vector<std::pair<const char*, E>> names{__VA_ARGS__};    \
             return &names;                                                             \
@@ -82,14 +86,35 @@ template <class E> bool EnumFromString(const std::string& s, E& out) {
     return false;
 }
 
+/// The enum value whose number is n, if the enum names one.
+template <class E> bool EnumFromNumber(long long n, E& out) {
+    if (auto* names = EnumNames<E>::Get())
+        for (auto& [name, e] : *names)
+            if (static_cast<long long>(e) == n) { out = e; return true; }
+    return false;
+}
+/// "None, Pistol1, ..." (the names content may use).
+template <class E> std::string EnumChoices() {
+    std::string list;
+    if (auto* names = EnumNames<E>::Get())
+        for (auto& [name, e] : *names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
 namespace detail {
+
+/// A JSON number that is whole and within [min, max] (integers, or floats such as 3.0).
+bool WholeNumber(const json& j, long long& out, long long min, long long max);
+/// Whether a double can be stored without becoming infinite (as a float when asFloat).
+bool FitsFloat(double v, bool asFloat);
 
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
-bool ReadFloats(const json& j, float* out, int minCount, int maxCount, int& count);
+/// An array of minCount..maxCount numbers that fit a float; err says which did not fit.
+bool ReadFloats(const json& j, float* out, int minCount, int maxCount, int& count, std::string* err = nullptr);
 std::string Describe(const json& j);
 bool ReadColor(const json& j, Color& c, std::string& err);
 bool ReadObjectPath(const json& j, std::string& path, bool& isNull, std::string& err);
@@ -130,16 +155,31 @@ public:
                 return true;
             }
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) { f = static_cast<T>(j.get<long long>()); return true; }
+            // Only the enum's own values: a number that names none of them is refused.
+            static_assert(EnumNames<T>::Named, "an enum read from content needs its names (SF_ENUM_NAMES)");
+            long long n = 0;
+            if (j.is_number_integer() && detail::WholeNumber(j, n, LLONG_MIN, LLONG_MAX) && EnumFromNumber(n, f))
+                return true;
             if (j.is_string() && EnumFromString(j.get<std::string>(), f)) return true;
+            err = "one of " + EnumChoices<T>() + ", not " + detail::Describe(j);
+            return false;
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) { f = static_cast<T>(j.get<long long>()); return true; }
-            if (j.is_number_float() && j.get<double>() == double(static_cast<long long>(j.get<double>()))) {
+            long long n = 0;
+            if (detail::WholeNumber(j, n, (long long)std::numeric_limits<T>::min(),
+                                    (long long)std::min<unsigned long long>(std::numeric_limits<T>::max(), LLONG_MAX))) {
+                f = static_cast<T>(n);
+                return true;
+            }
+            if (j.is_number())
+                err = "a whole number from " + std::to_string(+std::numeric_limits<T>::min()) + " to " +
+                      std::to_string(+std::numeric_limits<T>::max()) + ", not " + detail::Describe(j);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            // Parsed numbers are finite doubles; a float field refuses what would become infinite.
+            if (j.is_number() && detail::FitsFloat(j.get<double>(), std::is_same_v<T, float>)) {
                 f = static_cast<T>(j.get<double>());
                 return true;
             }
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (j.is_number()) { f = static_cast<T>(j.get<double>()); return true; }
+            if (j.is_number()) err = "a number within +-3.4e38, not " + detail::Describe(j);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (j.is_string()) { f = j.get<std::string>(); return true; }
         } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
@@ -147,14 +187,14 @@ public:
             constexpr int n = T::length();
             float v[4];
             int count = 0;
-            if (detail::ReadFloats(j, v, n, n, count)) {
+            if (detail::ReadFloats(j, v, n, n, count, &err)) {
                 for (int i = 0; i < n; ++i) f[i] = v[i];
                 return true;
             }
         } else if constexpr (std::is_same_v<T, glm::quat>) {
             float v[4];
             int count = 0;
-            if (detail::ReadFloats(j, v, 3, 3, count)) { f = FromEulerDegrees(v[0], v[1], v[2]); return true; }
+            if (detail::ReadFloats(j, v, 3, 3, count, &err)) { f = FromEulerDegrees(v[0], v[1], v[2]); return true; }
         } else if constexpr (std::is_same_v<T, Color>) {
             return detail::ReadColor(j, f, err);
         } else if constexpr (std::is_same_v<T, TemplateRef>) {

@@ -15,6 +15,9 @@ struct FieldRef {
     const char* name;
     void* ptr;
     const FieldCodec* codec;
+    /// A number field may have a range content must keep to (a team from 0 to 2).
+    bool ranged = false;
+    double min = 0, max = 0;
 };
 
 class FieldSink {
@@ -35,6 +38,11 @@ public:
 
     template <class T> void Field(const char* name, T& field) {
         if (_fields) _fields->OnField(FieldRef{name, &field, &CodecFor<T>()});
+    }
+    /// A number field that content must set within [min, max].
+    template <class T> void Field(const char* name, T& field, T min, T max) {
+        static_assert(std::is_arithmetic_v<T>, "ranges are for numbers");
+        if (_fields) _fields->OnField(FieldRef{name, &field, &CodecFor<T>(), true, double(min), double(max)});
     }
     template <class C> void Method(const char* name, void (C::*method)()) {
         if (_methods)

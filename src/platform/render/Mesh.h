@@ -3,6 +3,8 @@
 // (each face carries its own normal). Unit sizes: box 1 x 1 x 1, sphere and capsule 1 across,
 // capsule and cylinder 2 tall, cone 1 tall, plane 1 x 1 on XZ; content scales them.
 
+#include "platform/reflect/FieldCodec.h"
+
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -25,3 +27,8 @@ public:
 };
 
 }  // namespace sf
+
+// Content names the shapes; every file that reads or writes a Shape field sees these names.
+SF_ENUM_NAMES(sf::Shape, {"Box", sf::Shape::Box}, {"Sphere", sf::Shape::Sphere}, {"Capsule", sf::Shape::Capsule},
+              {"Cylinder", sf::Shape::Cylinder}, {"Cone", sf::Shape::Cone}, {"Plane", sf::Shape::Plane},
+              {"Disc", sf::Shape::Disc});

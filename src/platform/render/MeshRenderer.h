@@ -36,7 +36,3 @@ public:
 };
 
 }  // namespace sf
-
-SF_ENUM_NAMES(sf::Shape, {"Box", sf::Shape::Box}, {"Sphere", sf::Shape::Sphere}, {"Capsule", sf::Shape::Capsule},
-              {"Cylinder", sf::Shape::Cylinder}, {"Cone", sf::Shape::Cone}, {"Plane", sf::Shape::Plane},
-              {"Disc", sf::Shape::Disc});

@@ -2,11 +2,13 @@
 
 #include "platform/console/Console.h"
 #include "platform/content/Assets.h"
-#include "platform/content/JsonFile.h"
+#include "platform/content/JsonReader.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+
+#include <algorithm>
 
 namespace sf {
 
@@ -29,115 +31,95 @@ void ResetDefaults() {
     RenderSettings::Fog = FogSettings{};
 }
 
-// Reads one settings object (a scene's, or a look's) over the current values. `where` names it
-// in error lines; a bad value is reported and skipped, never thrown, so a typo in a scene's
-// settings cannot stop the scene from loading.
-class SettingsReader {
-public:
-    explicit SettingsReader(std::string where) : _where(std::move(where)) {}
-
-    /// Whether some object read so far gave the fog a colour of its own.
-    bool FogColourGiven() const { return _fogColour; }
-
-    void Read(const nlohmann::json& s, bool lookAllowed) {
-        for (auto& [key, value] : s.items()) {
-            if (key == "comment" || key.rfind("//", 0) == 0) continue;
-            if (key == "look" && lookAllowed) continue;  // read first, by the caller
-            if (key == "ambient") Colour(value, key, RenderSettings::Ambient);
-            else if (key == "sunColor") Colour(value, key, RenderSettings::SunColor);
-            else if (key == "skyTop") Colour(value, key, RenderSettings::SkyTop);
-            else if (key == "skyHorizon") Colour(value, key, RenderSettings::SkyHorizon);
-            else if (key == "sunDirection") Direction(value);
-            else if (key == "fog") FogObject(value);
-            else Error(fmt::format("unknown key \"{}\" (expected look, ambient, sunDirection, sunColor, skyTop, "
-                                   "skyHorizon or fog)", key));
-        }
+// Runs one checked step; a wrong value is logged and the rest still apply, so a typo in a
+// scene's settings never stops the scene from loading.
+template <class F> void Checked(F&& step) {
+    try {
+        step();
+    } catch (const ContentError& e) {
+        Log::Errorf("render settings: {}", e.what());
     }
+}
 
-    void Error(const std::string& what) const { Log::Errorf("render settings of {}: {}", _where, what); }
+// Reads one setting when present.
+template <class F> void Read(const JsonReader& s, const char* key, F&& apply) {
+    if (s.Has(key)) Checked([&] { apply(s[key]); });
+}
 
-private:
-    void Colour(const nlohmann::json& j, const std::string& key, Color& out) {
-        std::string err;
-        Color c = out;
-        if (detail::ReadColor(j, c, err)) out = c;
-        else Error(fmt::format("\"{}\" is not {}", key, err.empty() ? "a colour" : err));
-    }
-
-    void Direction(const nlohmann::json& j) {
-        float v[3];
-        int count = 0;
-        if (!detail::ReadFloats(j, v, 3, 3, count)) return Error("\"sunDirection\" is not an array of 3 numbers");
-        glm::vec3 d(v[0], v[1], v[2]);
-        if (glm::length(d) < 1e-6f) return Error("\"sunDirection\" has no length");
+// Reads the lighting, sky and fog keys of a scene's settings or of a look over the current
+// values; returns whether they gave the fog a colour of its own.
+bool ReadValues(const JsonReader& s, bool lookAllowed) {
+    Checked([&] {
+        if (lookAllowed) s.OnlyKeys({"look", "ambient", "sunDirection", "sunColor", "skyTop", "skyHorizon", "fog"});
+        else s.OnlyKeys({"ambient", "sunDirection", "sunColor", "skyTop", "skyHorizon", "fog"});
+    });
+    bool fogColour = false;
+    Read(s, "ambient", [](const JsonReader& v) { RenderSettings::Ambient = v.Get<Color>(); });
+    Read(s, "sunColor", [](const JsonReader& v) { RenderSettings::SunColor = v.Get<Color>(); });
+    Read(s, "skyTop", [](const JsonReader& v) { RenderSettings::SkyTop = v.Get<Color>(); });
+    Read(s, "skyHorizon", [](const JsonReader& v) { RenderSettings::SkyHorizon = v.Get<Color>(); });
+    Read(s, "sunDirection", [](const JsonReader& v) {
+        glm::vec3 d = v.Get<glm::vec3>();
+        if (glm::length(d) < 1e-6f) v.Fail("expected a direction, not a zero vector");
         RenderSettings::SunDirection = glm::normalize(d);
-    }
-
-    void FogObject(const nlohmann::json& f) {
-        if (!f.is_object()) return Error("\"fog\" is not an object {\"enabled\", \"start\", \"end\", \"color\"}");
-        auto& fog = RenderSettings::Fog;
+    });
+    Read(s, "fog", [&](const JsonReader& f) {
+        f.ExpectObject("fog settings {\"enabled\", \"start\", \"end\", \"color\"}");
+        Checked([&] { f.OnlyKeys({"enabled", "start", "end", "color"}); });
+        FogSettings& fog = RenderSettings::Fog;
         fog.enabled = true;
-        for (auto& [key, value] : f.items()) {
-            if (key == "enabled") {
-                if (value.is_boolean()) fog.enabled = value.get<bool>();
-                else Error("\"fog/enabled\" is not true or false");
-            } else if (key == "start" || key == "end") {
-                if (!value.is_number()) Error(fmt::format("\"fog/{}\" is not a number of metres", key));
-                else (key == "start" ? fog.start : fog.end) = value.get<float>();
-            } else if (key == "color") {
-                std::string err;
-                Color c = fog.color;
-                if (detail::ReadColor(value, c, err)) {
-                    fog.color = c;
-                    _fogColour = true;
-                } else {
-                    Error("\"fog/color\" is not " + (err.empty() ? std::string("a colour") : err));
-                }
-            } else {
-                Error(fmt::format("unknown key \"fog/{}\" (expected enabled, start, end or color)", key));
-            }
-        }
-    }
-
-    std::string _where;
-    bool _fogColour = false;
-};
+        Read(f, "enabled", [&](const JsonReader& v) { fog.enabled = v.Get<bool>(); });
+        Read(f, "start", [&](const JsonReader& v) { fog.start = v.Get<float>(0.f, 1e6f); });
+        Read(f, "end", [&](const JsonReader& v) { fog.end = v.Get<float>(0.f, 1e6f); });
+        Read(f, "color", [&](const JsonReader& v) {
+            fog.color = v.Get<Color>();
+            fogColour = true;
+        });
+    });
+    return fogColour;
+}
 
 // The looks file, read when a look is asked for (scene loads are rare, and tests switch the
 // assets folder). Null, with an error line, when it cannot be read.
-nlohmann::json LoadLooks() {
+json LoadLooks() {
     const std::string path = Assets::Path("config/looks.json");
     try {
-        nlohmann::json looks = JsonFile::Load(path);
-        if (looks.is_object()) return looks;
-        Log::Errorf("render settings: {} is not an object of named looks", path);
+        json looks = JsonFile::Load(path);
+        JsonReader(looks, path).ExpectObject("an object of named looks");
+        return looks;
     } catch (const ContentError& e) {
         Log::Errorf("render settings: {}", e.what());
     }
     return nullptr;
 }
 
-std::string KnownLooks(const nlohmann::json& looks) {
-    std::string names;
+std::vector<std::string> NamesOf(const json& looks) {
+    std::vector<std::string> names;
     if (looks.is_object())
         for (auto& [name, look] : looks.items())
-            if (look.is_object()) names += (names.empty() ? "" : ", ") + name;
-    return names.empty() ? "none" : names;
+            if (look.is_object()) names.push_back(name);
+    return names;
 }
 
-// Reads the named look over the current values; false (an error line through `reader`) when
-// there is no such look. `fogColour` tells whether the look gave its fog a colour of its own.
-bool ReadLook(const std::string& name, const SettingsReader& reader, bool& fogColour) {
+std::string Listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+// Reads the named look over the current values; `at` is where the name was given (for the
+// error when there is no such look). Sets fogColour when the look colours its own fog.
+bool ReadLook(const std::string& name, const JsonReader* at, bool& fogColour) {
     fogColour = false;
-    nlohmann::json looks = LoadLooks();
+    json looks = LoadLooks();
     if (looks.is_null()) return false;
     if (!looks.contains(name) || !looks[name].is_object()) {
-        reader.Error(fmt::format("no look \"{}\" (looks: {})", name, KnownLooks(looks)));
+        std::string why = "no look \"" + name + "\" (looks: " + Listed(NamesOf(looks)) + ")";
+        if (at) Checked([&] { at->Fail(why); });
+        else Log::Errorf("render settings: {}", why);
         return false;
     }
-    SettingsReader lookReader("look \"" + name + "\"");
-    lookReader.Read(looks[name], false);
-    fogColour = lookReader.FogColourGiven();
+    fogColour = ReadValues(JsonReader(looks[name], Assets::Path("config/looks.json"), "/" + name), false);
     return true;
 }
 
@@ -149,40 +131,40 @@ public:
         Console::Register("look <name>", "shows the scene under a named look (Day, Dusk, Overcast, Night)",
                           [](const std::vector<std::string>& a) {
                               if (a.size() != 1) return ConsoleResult::Fail("Usage: look <name>");
-                              nlohmann::json looks = LoadLooks();
-                              if (!looks.is_object() || !looks.contains(a[0]) || !looks[a[0]].is_object())
-                                  return ConsoleResult::Fail(fmt::format("no look \"{}\" (looks: {})", a[0], KnownLooks(looks)));
+                              auto names = RenderSettings::LookNames();
+                              if (std::find(names.begin(), names.end(), a[0]) == names.end())
+                                  return ConsoleResult::Fail("no look \"" + a[0] + "\" (looks: " + Listed(names) + ")");
                               RenderSettings::ApplyLook(a[0]);
                               return ConsoleResult::Ok("look " + a[0]);
                           });
     }
     void SceneLoaded(Scene& scene, LoadMode mode) override {
         if (mode == LoadMode::Single || !scene.Settings().is_null())
-            RenderSettings::Apply(scene.Settings(), "scene \"" + scene.Name() + "\"");
+            RenderSettings::Apply(scene.Settings(), Assets::Path("scenes/" + scene.Name() + ".json"));
     }
 };
 SF_REGISTER_SYSTEM(RenderSettingsSystem);
 }  // namespace
 
-void RenderSettings::Apply(const nlohmann::json& s, const std::string& source) {
+void RenderSettings::Apply(const nlohmann::json& settings, const std::string& file) {
     ResetDefaults();
-    if (s.is_null()) return;
-    SettingsReader reader(source.empty() ? std::string("a scene") : source);
-    if (!s.is_object()) return reader.Error("the settings are not an object");
-    bool lookFogColour = false;
-    if (s.contains("look")) {
-        if (s["look"].is_string()) ReadLook(s["look"].get<std::string>(), reader, lookFogColour);
-        else reader.Error("\"look\" is not the name of a look");
+    if (settings.is_null()) return;
+    JsonReader s(settings, file, "/settings");
+    if (!s.IsObject()) {
+        Log::Errorf("render settings: {} at /settings: expected an object, not {}", file, s.Describe());
+        return;
     }
-    reader.Read(s, true);
-    if (!lookFogColour && !reader.FogColourGiven()) Fog.color = SkyHorizon;
+    bool lookFogColour = false;
+    Read(s, "look", [&](const JsonReader& v) { ReadLook(v.Get<std::string>(), &v, lookFogColour); });
+    const bool ownFogColour = ReadValues(s, true);
+    if (!lookFogColour && !ownFogColour) Fog.color = SkyHorizon;
 }
 
 bool RenderSettings::ApplyLook(const std::string& name) {
     const FogSettings fog = Fog;
     ResetDefaults();
     bool fogColour = false;
-    const bool found = ReadLook(name, SettingsReader("the look command"), fogColour);
+    const bool found = ReadLook(name, nullptr, fogColour);
     // Whether there is fog, and how far, is the scene's business, not the look's.
     const Color colour = fogColour ? Fog.color : SkyHorizon;
     Fog = fog;
@@ -190,14 +172,7 @@ bool RenderSettings::ApplyLook(const std::string& name) {
     return found;
 }
 
-std::vector<std::string> RenderSettings::LookNames() {
-    std::vector<std::string> names;
-    nlohmann::json looks = LoadLooks();
-    if (looks.is_object())
-        for (auto& [name, look] : looks.items())
-            if (look.is_object()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> RenderSettings::LookNames() { return NamesOf(LoadLooks()); }
 
 float RenderSettings::Aspect() { return g_aspect; }
 void RenderSettings::SetAspect(float a) {

@@ -35,8 +35,9 @@ public:
     static FogSettings Fog;
 
     /// Back to the defaults, then the settings' look and their own keys (null: defaults only).
-    /// Bad values are named in an error line (with `source`, the scene) and left at the default.
-    static void Apply(const nlohmann::json& settings, const std::string& source = "");
+    /// A value that is wrong (or an unknown key or look) keeps its default and logs an error
+    /// naming the file and the JSON pointer.
+    static void Apply(const nlohmann::json& settings, const std::string& file = "scene settings");
     /// The defaults, then the named look, keeping whether there is fog and how far (a level's
     /// lighting style sets those); false, with an error line, when there is no such look.
     static bool ApplyLook(const std::string& name);

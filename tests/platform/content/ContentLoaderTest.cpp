@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/reflect/Reflector.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 
@@ -20,7 +21,11 @@ public:
     float _speed = 1.f;
     std::vector<int> _counts;
     sf::TemplateRef _spawn;
+    sf::Shape _shape = sf::Shape::Box;
+    int _team = 1;
     void Reflect(sf::Reflector& r) override {
+        r.Field("_shape", _shape);
+        r.Field("_team", _team, 0, 2);
         r.Field("_target", _target);
         r.Field("_peer", _peer);
         r.Field("_speed", _speed);
@@ -106,6 +111,16 @@ TEST_F(ContentTest, BadContentIsRefusedWithTheFileAndWhatWasExpected) {
         {"self inclusion", "Loop.json", R"({"children": [{"template": "Loop"}]})", "includes itself"},
         {"unknown node key", "Typo.json", R"({"childs": []})", "unknown key \"childs\""},
         {"too deep", "Deep.json", "", "nesting deeper than 64 levels"},
+        {"number past a double", "Huge.json", R"({"position": [1e400, 0, 0]})", "Huge.json: malformed JSON: number overflow"},
+        {"number past a float", "FloatOverflow.json", R"({"position": [0, 1e39, 0]})",
+         "at /position: expected numbers within +-3.4e38, not the number 1e+39 at element 1"},
+        {"whole number past an int", "IntOverflow.json", R"({"components": [{"type": "Pointer", "_counts": [1, 1e300]}]})",
+         "at /components/0/_counts: expected element 1: a whole number from -2147483648 to 2147483647, not the number 1e+300"},
+        {"enum value it does not have", "EnumRange.json", R"({"components": [{"type": "Pointer", "_shape": 99}]})",
+         "at /components/0/_shape: expected one of Box, Sphere, Capsule, Cylinder, Cone, Plane, Disc, not the whole number 99"},
+        {"number outside its field's range", "TeamRange.json", R"({"components": [{"type": "Pointer", "_team": 99}]})",
+         "at /components/0/_team: expected a number from 0 to 2, not the whole number 99"},
+        {"layer past 31 in 64 bits", "LayerWrap.json", R"({"layer": 4294967297})", "at /layer: expected a layer number 0..31"},
     };
     for (auto& c : cases) {
         Write(std::string("templates/") + c.file, *c.text ? c.text : "{\"children\": " + deep + "}");

@@ -87,18 +87,38 @@ TEST_F(InputScriptEntries, PressAndReleaseByNameActLikeAFingerOnTheElement) {
     EXPECT_TRUE(log.Contains("no active UI element \"Nothing\""));
 }
 
-TEST_F(InputScriptEntries, AnEntryThatDoesTwoThingsIsRefusedAtLoad) {
-    sf::InputScript script;
-    EXPECT_THROW(script.LoadJson(json::parse(R"([{"t": 1, "press": "Fire", "key": "W"}])"), "script.json"), sf::ContentError);
-    sf::LogCapture log;
-    Run(R"([{"t": 0, "touch": "began", "finger": 1}])");
+// Every entry is checked when the script loads: a malformed one names the file and the JSON
+// pointer of what is wrong, and nothing of the script runs.
+TEST_F(InputScriptEntries, MalformedEntriesAreRefusedAtLoadWithTheFileAndPointer) {
+    struct Case {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {R"({"t": 1, "press": "Fire", "key": "W"})", "script.json at /0: an entry does one thing"},
+        {R"({"t": 0.1, "key": "W", "down": "yes"})", "script.json at /0/down: expected a boolean, not the string \"yes\""},
+        {R"({"t": 0.1, "key": "W", "dwon": false})", "script.json at /0/dwon: unknown key \"dwon\""},
+        {R"({"t": -1, "tap": "W"})", "script.json at /0/t: expected a number from 0"},
+        {R"({"t": 0, "touch": "began", "finger": 1})", "script.json at /0: missing \"at\""},
+        {R"({"t": 0, "touch": "began", "finger": 1e10, "at": [1, 1]})", "script.json at /0/finger: expected a whole number from"},
+        {R"({"t": 0, "pointer": "down", "at": [1, 1e39]})", "script.json at /0/at: expected numbers within"},
+        {R"({"t": 0, "padAxis": "leftx"})", "script.json at /0: missing \"value\""},
+        {R"({"t": 0, "windowMouse": "click", "at": [1, 1]})", "script.json at /0/windowMouse: expected one of down, up, move"},
+        {R"({"t": 0, "windowMouse": "down", "at": [1, 2], "on": "Nowhere"})", "\"at\": [x, y] or \"on\""},
+        {R"({"t": 0, "pad": "plug"})", "script.json at /0/pad: expected attach or detach"},
+        {R"({"t": 0, "press": 7})", "script.json at /0/press: expected a string, not the whole number 7"},
+    };
+    for (auto& c : cases) {
+        sf::InputScript script;
+        std::string error = sftest::ContentErrorOf([&] { script.LoadJson(json::parse("[" + std::string(c.entry) + "]"), "script.json"); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.entry << ": " << error;
+    }
+    // A key's state may be written 1 or 0, as booleans are everywhere else in content.
+    Run(R"([{"t": 0, "key": "W", "down": 1}])");
     Frames(1);
-    EXPECT_TRUE(log.Contains("malformed \"touch\""));
-    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::GetKey("W"));
 }
 
-// Device entries are meant for windowed runs; headless they must say why nothing happened, and a
-// malformed one is named as such, never taken for another entry.
+// Device entries are meant for windowed runs; headless they must say why nothing happened.
 TEST_F(InputScriptEntries, DeviceEntriesWithoutAWindowSayWhyAndPressNothing) {
     struct Case {
         const char* entry;
@@ -112,10 +132,6 @@ TEST_F(InputScriptEntries, DeviceEntriesWithoutAWindowSayWhyAndPressNothing) {
         {R"({"t": 0, "windowFinger": "down", "finger": 1, "at": [10, 10]})", "no window"},
         {R"({"t": 0, "windowFocus": "lost"})", "no window"},
         {R"({"t": 0, "windowMouse": "down", "on": "Nowhere/Button"})", "no active UI element \"Nowhere/Button\""},
-        {R"({"t": 0, "windowMouse": "down", "at": [1, 2], "on": "Nowhere"})", "\"at\": [x, y] or \"on\""},
-        {R"({"t": 0, "padAxis": "leftx"})", "malformed \"padAxis\""},
-        {R"({"t": 0, "windowMouse": "click", "at": [1, 1]})", "malformed \"windowMouse\""},
-        {R"({"t": 0, "pad": "plug"})", "malformed \"pad\""},
     };
     for (auto& c : cases) {
         sf::LogCapture log;

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -20,6 +21,22 @@ TEST_F(RenderModel, MaterialsGiveRenderersTheirLook) {
     EXPECT_TRUE(log.Contains("Typo.json at /colour: unknown key")) << (log.Lines().empty() ? "" : log.Lines()[0]);
     EXPECT_FALSE(r->SetMaterial("../secret"));
     EXPECT_EQ(r->MaterialName(), "Glow") << "a failed change keeps the material";
+}
+
+// A wrong value in a scene's settings is named with the file and pointer and keeps its default;
+// the values beside it still apply.
+TEST_F(RenderModel, ASceneSettingThatIsWrongIsNamedAndKeepsItsDefault) {
+    const float defaultEnd = sf::FogSettings{}.end;
+    for (const char* end : {R"("far")", "1e39", "-5"}) {
+        sf::LogCapture log;
+        sf::RenderSettings::Apply(sf::json::parse(std::string(R"({"fog": {"start": 10, "end": )") + end + "}}"), "Foggy.json");
+        EXPECT_TRUE(log.Contains("Foggy.json at /settings/fog/end: expected")) << end;
+        EXPECT_EQ(log.Lines().size(), 1u) << end;
+        EXPECT_TRUE(sf::RenderSettings::Fog.enabled) << end;
+        EXPECT_FLOAT_EQ(sf::RenderSettings::Fog.start, 10.f) << end;
+        EXPECT_FLOAT_EQ(sf::RenderSettings::Fog.end, defaultEnd) << end;
+    }
+    sf::RenderSettings::Apply(nullptr);
 }
 
 TEST_F(RenderModel, VisibilityFollowsTheCameraFrustumAndFarClip) {

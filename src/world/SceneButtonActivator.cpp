@@ -1,0 +1,3 @@
+#include "world/SceneButtonActivator.h"
+
+SF_REGISTER_COMPONENT(SceneButtonActivator);

@@ -1,0 +1,77 @@
+// Level mode through the real executable: the bot wins each finished level from a fresh data
+// directory, and the win is stored as the next level unlocked; a level scene started by name
+// opens level mode on it; --level is checked like every other argument.
+
+#include "scenarios/RunScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using nlohmann::json;
+using sftest::OfType;
+using sftest::RunStickfront;
+
+namespace {
+
+struct BotCase {
+    int level;
+    int seed;
+};
+
+class LevelBotScenario : public ::testing::TestWithParam<BotCase> {};
+
+TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
+    const BotCase& c = GetParam();
+    auto r = RunStickfront({"--headless", "--scene", "GameLevels", "--level", std::to_string(c.level), "--bot", "--seed",
+                            std::to_string(c.seed), "--seconds", "300", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string win = "SetGameWin  GameModel.LevelIndex=" + std::to_string(c.level) + " , GameModel.LevelIndexMax = 15";
+    double wonAt = -1;
+    for (auto& l : OfType(r.trace, "log"))
+        if (l["line"] == win && wonAt < 0) wonAt = l["t"].get<double>();
+    ASSERT_GE(wonAt, 0.0) << "level " << c.level << " not won in 300 s";
+    for (auto& e : OfType(r.trace, "event")) EXPECT_NE(e["name"], "OnGameOver") << "the bot died at " << e["t"];
+
+    auto scenes = OfType(r.trace, "scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "Level" + std::to_string(c.level));
+    EXPECT_EQ(scenes[1]["mode"], "additive");
+    // Read back from the store: the fresh directory started at 1.
+    auto states = OfType(r.trace, "state");
+    EXPECT_EQ(states.front()["model"]["LevelUnlocked"], 1);
+    EXPECT_EQ(states.back()["model"]["LevelUnlocked"], c.level + 1);
+    EXPECT_EQ(states.back()["timeScale"], 0.0) << "a won level stays frozen on its panel";
+    for (auto& s : states)
+        if (s.contains("position"))
+            for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
+                         ::testing::Values(BotCase{1, 1}, BotCase{1, 7}, BotCase{2, 1}, BotCase{2, 7}, BotCase{3, 1},
+                                           BotCase{3, 7}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+                         });
+
+TEST(LevelScenario, ALevelSceneByNameOpensLevelModeOnIt) {
+    auto r = RunStickfront({"--headless", "--scene", "Level2", "--seconds", "3", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto scenes = OfType(r.trace, "scene");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0]["name"], "Level2");
+    EXPECT_EQ(scenes[1]["name"], "GameLevels");
+    EXPECT_EQ(scenes[2]["name"], "Level2");
+    EXPECT_EQ(scenes[2]["mode"], "additive");
+}
+
+TEST(LevelScenario, ABadLevelNumberIsAOneLineError) {
+    for (const char* bad : {"0", "16", "two"}) {
+        auto r = RunStickfront({"--headless", "--level", bad, "--seconds", "1"}, false);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.output.find("--level"), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
