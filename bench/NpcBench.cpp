@@ -1,70 +1,49 @@
 // Armed stickman costs: a whole frame of an arena of N fighting NPCs (navmesh walking, one sight
-// ray per NPC per frame, shooting), and its two per-NPC parts on their own — the closest-target
-// walk over the NPC list and one sight test.
+// ray per NPC per frame, shooting), the cost of one more living NPC fitted over arenas of 10, 30
+// and 100 in one run, and the two per-NPC parts on their own — the closest-target walk over the
+// NPC list and one sight test.
 
-#include "core/GameModel.h"
-#include "npc/EnemyStickman.h"
-#include "platform/content/Assets.h"
-#include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/nav/NavSystem.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterMover.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/time/Random.h"
+#include "BenchSetup.h"
 
-#include <benchmark/benchmark.h>
-
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A 200 m walkable square, a player in the middle and `count` NPCs of the three teams around it.
-struct NpcArena {
-    explicit NpcArena(int count) {
-        sf::Log::SetStderr(false);
-        sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
-        sf::Resources::ClearCache();
-        GameModel::ResetStaticState();
-        engine = std::make_unique<sf::Engine>();
-        sf::Random::Seed(7);
-        sf::NavSystem::SetCacheDirectory("");
-        auto* floor = sf::SceneManager::CreateGameObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        auto* box = floor->AddComponent<sf::BoxCollider>();
-        box->SetSize({200, 1, 200});
-        box->SetNavWalkable(true);
-        sf::NavSystem::Instance()->Rebuild();
-        GameModel::StartGame();
-        GameModel::GodMode = true;
-        GameModel::ScreenshotMode = true;  // nobody dies: the arena stays full
-        GameModel::NpcsSeePlayer = true;
-        auto* player = sf::SceneManager::CreateGameObject("Player");
-        GameModel::Player = player->AddComponent<sf::CharacterMover>();
-        const char* templates[] = {"Game/EnemyBlue", "Game/EnemyRed", "Game/EnemyNone"};
-        for (int i = 0; i < count; ++i) {
-            glm::vec3 at(sf::Random::Range(-60.f, 60.f), 0.f, sf::Random::Range(-60.f, 60.f));
-            auto* go = sf::SceneManager::Instantiate(templates[i % 3], at);
-            npcs.push_back(go->GetComponent<EnemyStickman>());
-        }
-        for (int i = 0; i < 120; ++i) engine->Step(1.f / 60.f);  // initialised and fighting
-    }
-    ~NpcArena() {
-        engine.reset();
-        GameModel::ResetStaticState();
-    }
-    std::unique_ptr<sf::Engine> engine;
-    std::vector<EnemyStickman*> npcs;
-};
+using benchsetup::NpcArena;
 
 void BM_NpcArenaFrame(benchmark::State& state) {
     NpcArena arena(int(state.range(0)));
     for (auto _ : state) arena.engine->Step(1.f / 60.f);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NpcArenaFrame)->Arg(10)->Arg(30)->ArgName("npcs")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NpcArenaFrame)->Arg(10)->Arg(30)->Arg(100)->ArgName("npcs")->Unit(benchmark::kMicrosecond);
+
+// The frame time of arenas of 10, 30 and 100 NPCs, 600 frames each, and the least-squares slope
+// through them: what one more living NPC costs a frame, without what every frame pays anyway.
+void BM_NpcCostPerNpc(benchmark::State& state) {
+    const int sizes[] = {10, 30, 100};
+    double us[3] = {};
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            NpcArena arena(sizes[k]);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 600; ++i) arena.engine->Step(1.f / 60.f);
+            us[k] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 600;
+        }
+        state.SetIterationTime((us[0] + us[1] + us[2]) * 600 * 1e-6);
+    }
+    double mx = 0, my = 0;
+    for (int k = 0; k < 3; ++k) mx += sizes[k] / 3.0, my += us[k] / 3.0;
+    double sxy = 0, sxx = 0;
+    for (int k = 0; k < 3; ++k) sxy += (sizes[k] - mx) * (us[k] - my), sxx += (sizes[k] - mx) * (sizes[k] - mx);
+    state.counters["frame_us_10"] = us[0];
+    state.counters["frame_us_30"] = us[1];
+    state.counters["frame_us_100"] = us[2];
+    state.counters["us_per_npc"] = sxy / sxx;
+}
+BENCHMARK(BM_NpcCostPerNpc)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NpcFindClosestTarget(benchmark::State& state) {
     NpcArena arena(int(state.range(0)));

@@ -4,22 +4,12 @@
 // picture. Needs a display: run under xvfb-run (on a software rasteriser, pin it to the cores
 // being measured, as with taskset -c 0,1 and LP_NUM_THREADS=2).
 
+#include "BenchSetup.h"
+
 #include "flow/Bot.h"
-#include "core/GameModel.h"
-#include "platform/content/Assets.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneIndex.h"
-#include "platform/engine/Engine.h"
 #include "platform/gui/GuiDrawer.h"
 #include "platform/gui/ImGuiLayer.h"
-#include "platform/log/Log.h"
-#include "platform/nav/NavSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/time/Random.h"
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -27,20 +17,11 @@ namespace {
 
 void BM_ArenaFrameDrawn(benchmark::State& state) {
     const bool hud = state.range(0) != 0;
-    sf::Log::SetStderr(false);
-    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
-    sf::Resources::ClearCache();
-    sf::SceneIndex::Clear();
-    GameModel::ResetStaticState();
+    benchsetup::FreshContent();
     sf::Engine engine;
     sf::Window window;
-    sf::Window::Options options;
-    options.vsync = false;
+    if (!benchsetup::OpenWindow(window, state)) return;
     std::string error;
-    if (!window.Open(options, error)) {
-        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
-        return;
-    }
     sf::Renderer renderer;
     if (!renderer.Init(error)) {
         state.SkipWithError(error.c_str());
@@ -57,8 +38,6 @@ void BM_ArenaFrameDrawn(benchmark::State& state) {
         gui = std::make_unique<sf::GuiDrawer>(*imgui);
         renderer.SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
     }
-    sf::Random::Seed(7);
-    sf::NavSystem::SetCacheDirectory("");
     sf::SceneManager::LoadSceneNow("Survival");
     if (Bot* bot = Bot::Get()) bot->SetActive(true);
     for (int i = 0; i < 90 * 60; ++i) engine.Step(1.f / 60.f);

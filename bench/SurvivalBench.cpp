@@ -3,30 +3,15 @@
 // number alive while timed (the bot thins them out); the per-NPC parts, target choice and the
 // sight ray, are timed on their own in NpcBench.
 
-#include "core/GameModel.h"
-#include "flow/Bot.h"
-#include "platform/content/Assets.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneIndex.h"
-#include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/nav/NavSystem.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/time/Random.h"
+#include "BenchSetup.h"
 
-#include <benchmark/benchmark.h>
+#include "flow/Bot.h"
 
 namespace {
 
 void BM_SurvivalFrameWithBot(benchmark::State& state) {
-    sf::Log::SetStderr(false);
-    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
-    sf::Resources::ClearCache();
-    sf::SceneIndex::Clear();
-    GameModel::ResetStaticState();
+    benchsetup::FreshContent();
     sf::Engine engine;
-    sf::Random::Seed(7);
-    sf::NavSystem::SetCacheDirectory("");
     sf::SceneManager::LoadSceneNow("Survival");
     if (Bot* bot = Bot::Get()) bot->SetActive(true);
     const float dt = 1.f / 60.f;

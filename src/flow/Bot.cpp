@@ -24,7 +24,7 @@
 #include <limits>
 #include <cmath>
 #include <optional>
-#include <set>
+#include <vector>
 
 SF_REGISTER_SYSTEM(Bot);
 
@@ -225,25 +225,31 @@ void Bot::LiftTurn() {
 
 sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     const glm::vec3 eye = player.transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
-    sf::GameObject* best = nullptr;
-    float bestDistance = SIGHT_RANGE;
-    std::set<sf::GameObject*> seen;
+    struct Candidate {
+        sf::GameObject* npc;
+        glm::vec3 direction;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         sf::GameObject* npc = CharacterOf(tagged);
-        if (!npc || !seen.insert(npc).second) continue;
+        if (!npc || std::any_of(candidates.begin(), candidates.end(), [npc](auto& c) { return c.npc == npc; })) continue;
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
         if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         glm::vec3 aim = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
         glm::vec3 d = aim - eye;
         float distance = glm::length(d);
-        if (distance >= bestDistance || distance < 1e-3f) continue;
+        if (distance >= SIGHT_RANGE || distance < 1e-3f) continue;
+        candidates.push_back({npc, d / distance, distance});
+    }
+    // Nearest first: the first one in sight is the answer, and the rays behind it are saved.
+    std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    for (const Candidate& c : candidates) {
         sf::RaycastHit hit;
         // In sight when nothing of the world stands between.
-        if (sf::Physics::Raycast(eye, d / distance, distance, hit, WORLD_MASK)) continue;
-        best = npc;
-        bestDistance = distance;
+        if (!sf::Physics::Raycast(eye, c.direction, c.distance, hit, WORLD_MASK)) return c.npc;
     }
-    return best;
+    return nullptr;
 }
 
 sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {

@@ -69,6 +69,8 @@ void GameController::Start() {
 
     const std::string playerTemplate = GameModel::PlayerTeam != 0 ? "Game/Stickman" : "Game/StickmanZombie";
     _player.Reset(GameFactory::CreateFromTemplate(playerTemplate, glm::vec3(0.f)));
+    // An arena without its player cannot be played: end the run rather than run one empty.
+    if (!_player) sf::Device::QuitWithError("the player (" + playerTemplate + ") could not be created; the log says why");
 
     if (!GameModel::DifficultyModeSet()) {
         // Decided once per installation; the store keeps it.
@@ -86,7 +88,7 @@ void GameController::Start() {
                                         {{"LaunchAppCount", std::to_string(GameModel::AppLaunchCount())}});
         GameModel::LoggedLaunchApp = true;
     }
-    GameModel::SetAppLaunchCount(GameModel::AppLaunchCount() + 1);
+    GameModel::SetAppLaunchCount(GameModel::CountUp(GameModel::AppLaunchCount()));
 
     GameModel::LogFlurryEvent("StartGame");
     GameModel::LogFlurryTimedEventStart("GameProgress");
@@ -162,9 +164,9 @@ void GameController::NextTeamAddScore() {
     _addTeamScoreTimer = float(sf::Random::Range(7, 49));
     if (sf::Time::SceneTime() > 2.0) {
         if (sf::Random::Value() > 0.5f)
-            GameModel::ScoreRed += 1;
+            GameModel::ScoreRed = GameModel::CountUp(GameModel::ScoreRed);
         else
-            GameModel::ScoreBlue += 1;
+            GameModel::ScoreBlue = GameModel::CountUp(GameModel::ScoreBlue);
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 struct BotCase {
     int level;
     int seed;
+    int seconds;  // of game time the bot has to win it
 };
 
 class LevelBotScenario : public ::testing::TestWithParam<BotCase> {};
@@ -25,13 +26,13 @@ class LevelBotScenario : public ::testing::TestWithParam<BotCase> {};
 TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     const BotCase& c = GetParam();
     auto r = RunStickfront({"--headless", "--scene", "GameLevels", "--level", std::to_string(c.level), "--bot", "--seed",
-                            std::to_string(c.seed), "--seconds", "300", "--quiet"});
+                            std::to_string(c.seed), "--seconds", std::to_string(c.seconds), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string win = "SetGameWin  GameModel.LevelIndex=" + std::to_string(c.level) + " , GameModel.LevelIndexMax = 15";
     double wonAt = -1;
     for (auto& l : OfType(r.trace, "log"))
         if (l["line"] == win && wonAt < 0) wonAt = l["t"].get<double>();
-    ASSERT_GE(wonAt, 0.0) << "level " << c.level << " not won in 300 s";
+    ASSERT_GE(wonAt, 0.0) << "level " << c.level << " not won in " << c.seconds << " s";
     for (auto& e : OfType(r.trace, "event")) EXPECT_NE(e["name"], "OnGameOver") << "the bot died at " << e["t"];
 
     auto scenes = OfType(r.trace, "scene");
@@ -43,14 +44,15 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     EXPECT_EQ(states.front()["model"]["LevelUnlocked"], 1);
     EXPECT_EQ(states.back()["model"]["LevelUnlocked"], c.level + 1);
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "a won level stays frozen on its panel";
-    for (auto& s : states)
-        if (s.contains("position"))
-            for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
+    for (auto& s : states) {
+        if (!s.contains("position")) continue;
+        for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
-                         ::testing::Values(BotCase{1, 1}, BotCase{1, 7}, BotCase{2, 1}, BotCase{2, 7}, BotCase{3, 1},
-                                           BotCase{3, 7}),
+                         ::testing::Values(BotCase{1, 1, 300}, BotCase{1, 7, 300}, BotCase{2, 1, 300},
+                                           BotCase{2, 7, 300}, BotCase{3, 1, 300}, BotCase{3, 7, 300}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });

@@ -21,6 +21,12 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
     return std::make_unique<GameObject>(std::move(name));
 }
 
+void GameObject::SetTag(std::string t) {
+    std::string old = std::move(_tag);
+    _tag = std::move(t);
+    World::Get().Retag(this, old);
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Errorf("GameObject {}: layer {} is outside 0..31", _name, layer);
@@ -144,11 +150,6 @@ GameObject* FindInTree(GameObject* go, const std::string& name) {
         if (auto* f = FindInTree(c.get(), name)) return f;
     return nullptr;
 }
-template <class F> void ForEachActive(GameObject* go, F&& f) {
-    if (!go->ActiveInHierarchy()) return;
-    f(go);
-    for (auto& c : go->Children()) ForEachActive(c.get(), f);
-}
 }  // namespace
 
 GameObject* GameObject::Find(const std::string& nameOrPath) {
@@ -169,7 +170,16 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    // Depth first, stopping at the first match.
+    // The kept list answers unless several objects share the tag; then the first is the one a
+    // depth-first walk meets first, and only a walk can tell which.
+    auto& tagged = World::Get().tagged;
+    auto it = tagged.find(tag);
+    if (it == tagged.end()) return nullptr;
+    GameObject* only = nullptr;
+    int live = 0;
+    for (GameObject* g : it->second)
+        if (!g->_destroyRequested) only = g, ++live;
+    if (live <= 1) return only;
     auto search = [&tag](auto& self, GameObject* g) -> GameObject* {
         if (!g->ActiveInHierarchy()) return nullptr;
         if (g->_tag == tag && !g->_destroyRequested) return g;
@@ -185,11 +195,10 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (auto& s : World::Get().scenes)
-        for (auto& r : s->Roots())
-            ForEachActive(r.get(), [&](GameObject* g) {
-                if (g->_tag == tag && !g->_destroyRequested) out.push_back(g);
-            });
+    auto& tagged = World::Get().tagged;
+    if (auto it = tagged.find(tag); it != tagged.end())
+        for (GameObject* g : it->second)
+            if (!g->_destroyRequested) out.push_back(g);
     return out;
 }
 

@@ -26,7 +26,7 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string n) { _name = std::move(n); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string t) { _tag = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return _tag == t; }
     /// Physics layer, 0 to 31.
     int Layer() const { return _layer; }
@@ -87,8 +87,9 @@ public:
 
     /// Finds an active object by name, or by a path "Root/Child", across loaded scenes.
     static GameObject* Find(const std::string& nameOrPath);
-    /// The first active object with the tag.
+    /// The first active object with the tag, depth first across loaded scenes.
     static GameObject* FindWithTag(const std::string& tag);
+    /// Every active object with the tag, in the order they became active.
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     /// Re-parents the object (null: a root of the active scene). See Transform::SetParent.

@@ -25,6 +25,7 @@ void World::Reset() {
     updates.clear();
     lateUpdates.clear();
     pendingStart.clear();
+    tagged.clear();
     destroyQueue.clear();
     scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
     activeScene = nullptr;
@@ -52,8 +53,30 @@ void World::DisableComponent(Component* c) {
     c->OnDisable();
 }
 
+namespace {
+const std::string kUntagged = "Untagged";
+}  // namespace
+
+void World::SetActiveInHierarchy(GameObject* go, bool active) {
+    if (go->_activeInHierarchy == active) return;
+    go->_activeInHierarchy = active;
+    if (go->_tag == kUntagged) return;
+    auto& list = tagged[go->_tag];
+    if (active) list.push_back(go);
+    else list.erase(std::find(list.begin(), list.end(), go));
+}
+
+void World::Retag(GameObject* go, const std::string& oldTag) {
+    if (!go->_activeInHierarchy || oldTag == go->_tag) return;
+    if (oldTag != kUntagged) {
+        auto& list = tagged[oldTag];
+        list.erase(std::find(list.begin(), list.end(), go));
+    }
+    if (go->_tag != kUntagged) tagged[go->_tag].push_back(go);
+}
+
 void World::Activate(GameObject* go) {
-    go->_activeInHierarchy = true;
+    SetActiveInHierarchy(go, true);
     // Index loops: a notification may add components or children.
     for (size_t i = 0; i < go->_components.size(); ++i) {
         Component* c = go->_components[i].get();
@@ -73,7 +96,7 @@ void World::Activate(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
-    go->_activeInHierarchy = false;
+    SetActiveInHierarchy(go, false);
     for (size_t i = 0; i < go->_components.size(); ++i) DisableComponent(go->_components[i].get());
     for (size_t i = 0; i < go->_children.size(); ++i) {
         GameObject* ch = go->_children[i].get();
@@ -118,7 +141,7 @@ void World::NotifyDestroy(Component* c) {
 void World::NotifyDestroy(GameObject* go) {
     go->_destroyRequested = true;
     for (size_t i = 0; i < go->_children.size(); ++i) NotifyDestroy(go->_children[i].get());
-    if (go->_activeInHierarchy) go->_activeInHierarchy = false;
+    SetActiveInHierarchy(go, false);
     for (size_t i = 0; i < go->_components.size(); ++i) NotifyDestroy(go->_components[i].get());
 }
 

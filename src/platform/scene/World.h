@@ -1,7 +1,7 @@
 #pragma once
 // World: the engine's bookkeeping of everything alive — loaded scenes, the components in
 // creation order (split by the lifecycle methods they override), components waiting for Start,
-// and the objects waiting to be destroyed at the end of the frame. Internal to the engine layer;
+// the active objects by tag, and the objects waiting to be destroyed at the end of the frame. Internal to the engine layer;
 // game code uses GameObject, Component and SceneManager.
 
 #include "platform/scene/Ref.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sf {
@@ -31,6 +32,9 @@ public:
     uint64_t allVersion = 0;
     std::vector<Component*> fixedUpdates, updates, lateUpdates;
     std::vector<Component*> pendingStart;
+    /// Objects active in the hierarchy, by tag ("Untagged" ones are not kept), in the order
+    /// they became active: tag searches run every frame and must not walk every scene.
+    std::unordered_map<std::string, std::vector<GameObject*>> tagged;
 
     struct PendingDestroy {
         std::shared_ptr<ObjectHandle> handle;
@@ -48,6 +52,8 @@ public:
     void Deactivate(GameObject* go);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
+    /// Keeps `tagged` right when an active object's tag changes.
+    void Retag(GameObject* go, const std::string& oldTag);
 
     /// Runs Start for everything pending that can start; repeats for components created meanwhile.
     void RunStarts();
@@ -62,6 +68,7 @@ private:
     void NotifyDestroy(GameObject* go);
     void NotifyDestroy(Component* c);
     void CompactLists();
+    void SetActiveInHierarchy(GameObject* go, bool active);
     bool _needsCompact = false;
 };
 

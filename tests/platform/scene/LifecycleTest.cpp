@@ -260,4 +260,48 @@ TEST_F(Lifecycle, SearchesByTypeFollowComponentsComingAndGoing) {
     EXPECT_EQ(found[1], c);
 }
 
+// Tag searches answer from the engine's kept lists; they must follow every way an object's tag
+// or activity changes: tagging, retagging, deactivating a parent, destroying, unloading.
+TEST_F(Lifecycle, TagSearchesFollowTagsActivityAndDestruction) {
+    auto names = [](const std::string& tag) {
+        std::string out;
+        for (sf::GameObject* g : sf::GameObject::FindGameObjectsWithTag(tag)) out += g->Name();
+        return out;
+    };
+    sf::SceneManager::LoadSceneNow("Empty");
+    auto* parent = sf::SceneManager::CreateGameObject("P");
+    auto* a = sf::SceneManager::CreateGameObject("A", &parent->transform());
+    auto* b = sf::SceneManager::CreateGameObject("B");
+    a->SetTag("Enemy");
+    b->SetTag("Enemy");
+    EXPECT_EQ(names("Enemy"), "AB");
+    b->SetTag("Player");
+    EXPECT_EQ(names("Enemy"), "A");
+    EXPECT_EQ(sf::GameObject::FindWithTag("Player"), b);
+
+    parent->SetActive(false);
+    EXPECT_EQ(names("Enemy"), "") << "inactive in the hierarchy";
+    EXPECT_EQ(sf::GameObject::FindWithTag("Enemy"), nullptr);
+    a->SetTag("Untagged");
+    a->SetTag("Enemy");  // retagged while inactive: found once active again, once
+    parent->SetActive(true);
+    EXPECT_EQ(names("Enemy"), "A");
+
+    // Two with one tag: the first found is the first of a depth-first walk, not of activation.
+    auto* c = sf::SceneManager::CreateGameObject("C");
+    c->SetTag("Player");
+    b->SetActive(false);
+    b->SetActive(true);
+    EXPECT_EQ(sf::GameObject::FindWithTag("Player"), b);
+
+    sf::SceneManager::Destroy(a);
+    EXPECT_EQ(names("Enemy"), "") << "marked for destruction";
+    Frames(1);
+    EXPECT_EQ(names("Enemy"), "");
+    sf::SceneManager::Destroy(parent);
+    Frames(1);
+    sf::SceneManager::LoadSceneNow("Empty");
+    EXPECT_EQ(sf::GameObject::FindWithTag("Player"), nullptr) << "the scene that held them is gone";
+}
+
 }  // namespace
