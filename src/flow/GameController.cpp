@@ -5,7 +5,9 @@
 #include "player/StickmanController.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
+#include "services/PrivacyPolicy.h"
 #include "ui/GameUIView.h"
+#include "ui/MainMenuController.h"
 #include "world/GameFactory.h"
 
 #include "platform/audio/AudioSystem.h"
@@ -139,12 +141,6 @@ void GameController::GameAction() {
     const float dt = sf::Time::DeltaTime();
     GameModel::TimeSurvived += dt;
 
-    if (StickmanController* player = StickmanController::Instance.Get(); player && sf::Time::TimeScale() == 1.f) {
-        if (sf::Input::GetButtonDown("Fire2")) player->ShootShart();
-        if (sf::Input::GetButtonUp("Fire2")) player->ShootStop();
-        if (sf::Input::GetButtonDown("Fire3")) player->OnRotate180();
-    }
-
     if (GameModel::PlayerTeam >= 1) {
         GameModel::SetFood(GameModel::Food() - 0.009f * dt);
         if (GameModel::Food() < 0.01f) GameModel::DecreaseHealthByStarvation(0.01f * dt);
@@ -211,7 +207,7 @@ void GameController::OnPauseGame() {
     InterstitialIntegration::ShowInterstial();
     sf::Time::SetTimeScale(0.f);
     if (_gameView) _gameView->SetUIPause();
-    // The consent screen's banner is opened here too once that screen is part of the game.
+    if (PrivacyPolicy* privacy = PrivacyPolicy::Instance.Get()) privacy->OpenPolicyBannerGUI();
 }
 
 void GameController::OnUnPauseGame() {
@@ -232,6 +228,7 @@ void GameController::OnLoadMenu() {
 
 void GameController::OnLoadLevels() {
     GameModel::LogFlurryEvent("OnLoadLevels");
+    MainMenuController::LoadLevelMenuOnStart = true;
     sf::SceneManager::LoadScene("Menu");
 }
 

@@ -150,6 +150,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         Engine engine;
         Device::Reset();
         Device::SetDevelopmentRun(cfg.dev);
+        Device::SetHeadless(cfg.headless);
         Console::SetDevelopment(cfg.dev);
         RegisterEngineCommands();
         InputBindings::Load(dataDir);
@@ -275,6 +276,9 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             ++frames;
             auto stepped = Clock::now(), rendered = stepped;
             if (window) {
+                // The game asks for the pointer every frame of play; the development windows
+                // need it free.
+                window->SetPointerCapture(Input::PointerCaptureRequested() && !(devTools && devTools->Visible()));
                 renderer->Render(window->Width(), window->Height());
                 rendered = Clock::now();
                 bool lastFrame = frames >= frameBound;
