@@ -139,12 +139,6 @@ void GameController::GameAction() {
     const float dt = sf::Time::DeltaTime();
     GameModel::TimeSurvived += dt;
 
-    if (StickmanController* player = StickmanController::Instance.Get(); player && sf::Time::TimeScale() == 1.f) {
-        if (sf::Input::GetButtonDown("Fire2")) player->ShootShart();
-        if (sf::Input::GetButtonUp("Fire2")) player->ShootStop();
-        if (sf::Input::GetButtonDown("Fire3")) player->OnRotate180();
-    }
-
     if (GameModel::PlayerTeam >= 1) {
         GameModel::SetFood(GameModel::Food() - 0.009f * dt);
         if (GameModel::Food() < 0.01f) GameModel::DecreaseHealthByStarvation(0.01f * dt);

@@ -275,6 +275,9 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             ++frames;
             auto stepped = Clock::now(), rendered = stepped;
             if (window) {
+                // The game asks for the pointer every frame of play; the development windows
+                // need it free.
+                window->SetPointerCapture(Input::PointerCaptureRequested() && !(devTools && devTools->Visible()));
                 renderer->Render(window->Width(), window->Height());
                 rendered = Clock::now();
                 bool lastFrame = frames >= frameBound;
