@@ -15,21 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sffuzz::Prepare();
     auto j = sffuzz::Parse(data, size, "script.json");
     if (!j) return 0;
-    auto script = std::make_unique<sf::InputScript>();
+    sf::InputScript script;
     try {
-        script->LoadJson(*j, "script.json");
+        script.LoadJson(*j, "script.json");
     } catch (const sf::ContentError&) {
         return 0;
     }
     static sf::Engine engine;  // one for the run: making one per input costs more than the input
     sf::Input::Reset();
-    engine.SetScript(std::move(script));
-    // Entries are due by unscaled run time; a few frames reach those near the start, and a
-    // long last frame the rest.
-    for (int i = 0; i < 3; ++i) engine.Step(1.f / 60.f);
-    engine.Step(1e6f);
+    // Every entry falls due at once (frames are never longer than a second, so waiting for
+    // its time is not an option), and a frame takes in what they did.
+    script.Feed(1e300);
     engine.Step(1.f / 60.f);
-    engine.SetScript(nullptr);
+    engine.Step(1.f / 60.f);
     for (auto& scene : sf::World::Get().scenes)
         for (auto& root : scene->Roots()) sf::SceneManager::Destroy(root.get());
     engine.Step(1.f / 60.f);

@@ -5,6 +5,7 @@
 # the input that caused it is left in build/fuzz/crash-<Target>-*.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #   FUZZ_RUNS=1000000 scripts/fuzz.sh 7200     stop each target after that many executions
+#   FUZZ_MAX_LEN (default 4096): the longest input tried; whole scenes past it are slow to build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -27,11 +28,17 @@ runs=()
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
-  extra=()
-  [ -d "fuzz/regressions/$t" ] && extra=("fuzz/regressions/$t")
-  # shellcheck disable=SC2086
+  # libFuzzer reads folders only: single seed files are gathered into one.
+  dirs=()
+  rm -rf "$out/seeds/$t"
+  mkdir -p "$out/seeds/$t"
+  for p in ${seeds[$t]}; do
+    if [ -d "$p" ]; then dirs+=("$p"); else cp "$p" "$out/seeds/$t/"; fi
+  done
+  dirs+=("$out/seeds/$t")
+  [ -d "fuzz/regressions/$t" ] && dirs+=("fuzz/regressions/$t")
   "$out/fuzz_$t" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 -timeout=30 -rss_limit_mb=3072 \
-    -max_len=65536 -artifact_prefix="$out/crash-$t-" "$out/corpus/$t" ${seeds[$t]} "${extra[@]}" >"$out/$t.log" 2>&1 &
+    -max_len="${FUZZ_MAX_LEN:-4096}" -artifact_prefix="$out/crash-$t-" "$out/corpus/$t" "${dirs[@]}" >"$out/$t.log" 2>&1 &
   pids+=($!)
 done
 failed=0
