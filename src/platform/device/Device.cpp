@@ -9,6 +9,7 @@
 namespace sf {
 namespace {
 bool g_quit = false;
+std::string g_quitError;
 bool g_dev = false;
 bool g_fullscreen = false;
 bool g_vsync = true;
@@ -45,9 +46,17 @@ void Device::SetFramesPerSecond(float fps) { g_fps = fps; }
 
 void Device::Quit() { g_quit = true; }
 bool Device::QuitRequested() { return g_quit; }
+void Device::QuitWithError(const std::string& why) {
+    g_quit = true;
+    if (g_quitError.empty()) g_quitError = why;
+}
+const std::string& Device::QuitError() { return g_quitError; }
 bool Device::IsDevelopmentRun() { return g_dev; }
 void Device::SetDevelopmentRun(bool dev) { g_dev = dev; }
-void Device::Reset() { g_quit = false; }
+void Device::Reset() {
+    g_quit = false;
+    g_quitError.clear();
+}
 
 int Device::LocalDayNumber() {
     std::time_t t = std::time(nullptr);

@@ -11,6 +11,11 @@ public:
     /// Asks the run to end after this frame.
     static void Quit();
     static bool QuitRequested();
+    /// Asks the run to end after this frame as a failure: the runner prints "error: why" and
+    /// exits with a failure status (a scene that cannot be played, such as one without its player).
+    static void QuitWithError(const std::string& why);
+    /// The reason given to QuitWithError (empty: none).
+    static const std::string& QuitError();
     /// A development run (--dev): development keys, console, god mode switch.
     static bool IsDevelopmentRun();
     static void SetDevelopmentRun(bool dev);

@@ -80,7 +80,11 @@ void Engine::Step(float dt) {
     // 3. Fixed steps on the scaled clock
     _fixedAccumulator += Time::DeltaTime();
     const double step = Time::FixedDeltaTime();
-    while (_fixedAccumulator + 1e-9 >= step) {
+    for (int steps = 0; _fixedAccumulator + 1e-9 >= step; ++steps) {
+        if (steps == MaxFixedStepsPerFrame) {
+            _fixedAccumulator = 0;
+            break;
+        }
         _fixedAccumulator -= step;
         Time::BeginFixedStep();
         RunFixedUpdates();

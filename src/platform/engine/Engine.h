@@ -24,6 +24,10 @@ public:
 
     static Engine* Instance();
 
+    /// At most this many fixed steps run in one frame; scaled time beyond them is dropped, so a
+    /// slow frame cannot make the next one slower still.
+    static constexpr int MaxFixedStepsPerFrame = 100;
+
     /// Runs one frame of dt unscaled seconds.
     void Step(float dt);
     /// Feeds the script's entries in the input step of each frame.

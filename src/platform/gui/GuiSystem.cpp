@@ -147,7 +147,7 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
 std::vector<std::pair<GameObject*, glm::vec2>> FocusCandidates() {
     std::vector<std::pair<GameObject*, glm::vec2>> out;
     WalkScreen([&](const GuiSystem::Element& e, Graphic*) {
-        if (!e.interactable || !e.blocksRaycasts) return true;
+        if (!e.interactable || !e.blocksRaycasts || e.alpha <= 0.f) return true;
         for (auto& c : e.object->Components()) {
             auto* s = dynamic_cast<Selectable*>(c.get());
             if (!s || !s->IsInteractable() || !s->IsActiveAndEnabled()) continue;
@@ -185,7 +185,27 @@ GameObject* GuiSystem::Raycast(glm::vec2 p) {
     return hit;
 }
 
+bool GuiSystem::ModalShown() {
+    bool shown = false;
+    for (Canvas* c : Canvas::ScreenCanvases()) {
+        const Rect screen = Rect{glm::vec2(0.f), c->Size()}.Scaled(c->ScaleFactor());
+        auto visit = [&](const Element& e, Graphic* g) {
+            if (shown || !e.blocksRaycasts) return false;
+            // Half a pixel of slack for layouts that land a hair inside the edges.
+            const Rect& r = e.screenRect;
+            if (g && g->Enabled() && g->RaycastTarget() && r.min.x <= screen.min.x + 0.5f && r.min.y <= screen.min.y + 0.5f &&
+                r.Max().x >= screen.Max().x - 0.5f && r.Max().y >= screen.Max().y - 0.5f)
+                shown = true;
+            return !shown;
+        };
+        Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
+        if (shown) return true;
+    }
+    return false;
+}
+
 void GuiSystem::BeforeUpdate() {
+    _shortcutsTaken.clear();
     for (const Touch& t : Input::Touches()) {
         switch (t.phase) {
             case TouchPhase::Began: Down(t.fingerId, t.position); break;

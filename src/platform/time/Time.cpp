@@ -14,7 +14,7 @@ TimeState g;
 float Time::DeltaTime() { return g.inFixed ? FixedDeltaTime() : g.dt; }
 float Time::UnscaledDeltaTime() { return g.unscaledDt; }
 float Time::TimeScale() { return g.scale; }
-void Time::SetTimeScale(float s) { g.scale = s > 0.f ? s : 0.f; }
+void Time::SetTimeScale(float s) { g.scale = s > 0.f ? (s < MaxTimeScale ? s : MaxTimeScale) : 0.f; }
 double Time::SceneTime() { return g.scaled - g.sceneStart; }
 double Time::ScaledTime() { return g.scaled; }
 double Time::UnscaledTime() { return g.unscaled; }

@@ -13,7 +13,9 @@ public:
     static float UnscaledDeltaTime();
     static float FixedDeltaTime() { return 0.02f; }
     static float TimeScale();
-    /// 0 pauses; values below 0 are treated as 0.
+    /// The fastest the game may run: past it a frame would need more fixed steps than it can take.
+    static constexpr float MaxTimeScale = 100.f;
+    /// 0 pauses; values below 0 are treated as 0, above MaxTimeScale as MaxTimeScale.
     static void SetTimeScale(float s);
     /// Scaled seconds since the current scene was loaded.
     static double SceneTime();

@@ -251,4 +251,37 @@ TEST_F(GuiFocus, ThePadWalksTheFocusOverUsableButtonsAndPressesTheFocusedOne) {
     EXPECT_EQ(Clicks("Top"), 1);
 }
 
+// A panel is up when something that catches pointers covers the whole screen: what tells play
+// from pause panels, dialogs and menus.
+TEST_F(GuiRouting, APanelIsUpWhenAnElementThatCatchesPointersCoversTheScreen) {
+    auto backdrop = [](const char* key, json value) {
+        json b = Box("Backdrop", {0, 0}, {1920, 1080});
+        if (std::string(key) == "active") b["active"] = value;
+        else if (std::string(key) == "_raycastTarget") b["components"][1][key] = value;  // the Image
+        else b["components"].push_back(value);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        json node;
+        bool modal;
+    } cases[] = {
+        {"a full-screen backdrop", Box("Backdrop", {0, 0}, {1920, 1080}), true},
+        {"a backdrop larger than the screen", Box("Backdrop", {-10, -10}, {1940, 1100}), true},
+        {"a window in the middle", Box("Window", {400, 200}, {1120, 680}), false},
+        {"a full-screen image that lets pointers through", backdrop("_raycastTarget", false), false},
+        {"a backdrop under a group that lets pointers through",
+         backdrop("group", json::parse(R"({"type": "CanvasGroup", "_blocksRaycasts": false})")), false},
+        {"an inactive backdrop", backdrop("active", false), false},
+    };
+    for (const Case& c : cases) {
+        const json& node = c.node;
+        sf::GameObject* ui = Place(CanvasNode(json::array({node})));
+        Frames(1);
+        EXPECT_EQ(sf::GuiSystem::ModalShown(), c.modal) << c.what;
+        sf::SceneManager::Destroy(ui);
+        Frames(1);
+    }
+}
+
 }  // namespace
