@@ -5,7 +5,9 @@
 #include "player/StickmanController.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
+#include "services/PrivacyPolicy.h"
 #include "ui/GameUIView.h"
+#include "ui/MainMenuController.h"
 #include "world/GameFactory.h"
 
 #include "platform/audio/AudioSystem.h"
@@ -205,7 +207,7 @@ void GameController::OnPauseGame() {
     InterstitialIntegration::ShowInterstial();
     sf::Time::SetTimeScale(0.f);
     if (_gameView) _gameView->SetUIPause();
-    // The consent screen's banner is opened here too once that screen is part of the game.
+    if (PrivacyPolicy* privacy = PrivacyPolicy::Instance.Get()) privacy->OpenPolicyBannerGUI();
 }
 
 void GameController::OnUnPauseGame() {
@@ -226,6 +228,7 @@ void GameController::OnLoadMenu() {
 
 void GameController::OnLoadLevels() {
     GameModel::LogFlurryEvent("OnLoadLevels");
+    MainMenuController::LoadLevelMenuOnStart = true;
     sf::SceneManager::LoadScene("Menu");
 }
 

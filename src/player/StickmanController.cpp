@@ -6,6 +6,7 @@
 #include "player/StickmanSounds.h"
 #include "player/StickmanWeaponsView.h"
 #include "player/TeamMaterialSetter.h"
+#include "services/InterstitialIntegration.h"
 #include "ui/GameUIView.h"
 #include "ui/GameUIViewLevels.h"
 #include "platform/anim/Animation.h"
@@ -256,6 +257,7 @@ void StickmanController::ShootShart() {
     const WeaponTypes weapon = GameModel::ActiveWeapon;
     if (weapon == WeaponTypes::None || IsDestroyRequested()) return;
     _shooting = true;
+    InterstitialIntegration::AllowShowInterstitial = true;
     if (!_running) Play(AnimationsOf(weapon).Shoot);
     if (_sounds) _sounds->PlaySound(weapon);
     if (_weaponsView) _weaponsView->SetWeaponFiring(true, !_running, weapon);
@@ -293,6 +295,7 @@ float StickmanController::GetFingerXForLR() const {
 void StickmanController::OnGetDamage(bool attack) {
     if (attack && _sounds) _sounds->PlayGetDamage();
     if (sf::Device::IsDevelopmentRun() && GameModel::GodMode) return;
+    InterstitialIntegration::AllowShowInterstitial = true;
     if (GameModel::Health() < 0.f) Die();
 }
 

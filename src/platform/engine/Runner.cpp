@@ -150,6 +150,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         Engine engine;
         Device::Reset();
         Device::SetDevelopmentRun(cfg.dev);
+        Device::SetHeadless(cfg.headless);
         Console::SetDevelopment(cfg.dev);
         RegisterEngineCommands();
         InputBindings::Load(dataDir);

@@ -12,7 +12,13 @@
 // a focus between the buttons and toggles on screen, and "Fire2" presses the focused one as a
 // pointer at its centre would; any real pointer press drops the focus. That is how a player
 // with only a pad gets through the pause, game-over and options panels. A control faded out of
-// sight (opacity 0) takes no focus.
+// sight (opacity 0) takes no focus. A control inside a scroll view that lies outside its viewport
+// can take the focus: the view scrolls it into sight. While a KeyNavigation element is on screen
+// (menus, dialogs), the keyboard does the same: the arrow keys move the focus, Tab and Shift+Tab
+// step through the controls in reading order, and Return or Space presses the focused one.
+//
+// A scroll view clips what lies under it to its own rectangle: the part of its content outside
+// the viewport is neither drawn nor hit by pointers.
 //
 // It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
 // goes down at the element's centre in the next input step and stays until released, so what
@@ -48,6 +54,9 @@ public:
         float alpha;          ///< of the opacity groups down to here
         bool interactable;    ///< no opacity group down to here forbids interaction
         bool blocksRaycasts;  ///< no opacity group down to here lets pointers through
+        bool clipped = false;         ///< lies inside a scroll view
+        Rect clip;                    ///< pixels: the viewport that shows it (when clipped)
+        GameObject* clipper = nullptr;  ///< the innermost scroll view's object (when clipped)
     };
     /// Every active object under the active screen canvases, back to front: canvases by sorting
     /// order, then each hierarchy parent before children, siblings in order.

@@ -7,6 +7,7 @@ struct TimeState {
     double scaled = 0, unscaled = 0, sceneStart = 0;
     uint64_t frames = 0;
     bool inFixed = false;
+    bool frozen = false;
 };
 TimeState g;
 }  // namespace
@@ -20,12 +21,14 @@ double Time::ScaledTime() { return g.scaled; }
 double Time::UnscaledTime() { return g.unscaled; }
 uint64_t Time::FrameCount() { return g.frames; }
 bool Time::InFixedStep() { return g.inFixed; }
+bool Time::Frozen() { return g.frozen; }
 
 void Time::Reset() { g = TimeState{}; }
 
-void Time::BeginFrame(float unscaledDt) {
+void Time::BeginFrame(float unscaledDt, bool frozen) {
     g.unscaledDt = unscaledDt;
-    g.dt = unscaledDt * g.scale;
+    g.frozen = frozen;
+    g.dt = frozen ? 0.f : unscaledDt * g.scale;
     g.unscaled += unscaledDt;
     g.scaled += g.dt;
     ++g.frames;

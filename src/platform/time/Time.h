@@ -26,10 +26,14 @@ public:
     /// Frames since the run began.
     static uint64_t FrameCount();
     static bool InFixedStep();
+    /// This frame holds the game (a modal object is up): DeltaTime is 0 whatever the scale.
+    static bool Frozen();
 
     // Driven by the engine.
     static void Reset();
-    static void BeginFrame(float unscaledDt);
+    /// frozen: the scaled clocks stand still this frame and DeltaTime reads 0, whatever the
+    /// time scale (a full-screen advert holds the game; the time scale itself is left alone).
+    static void BeginFrame(float unscaledDt, bool frozen = false);
     static void BeginFixedStep();
     static void EndFixedStep();
     static void MarkSceneLoaded();

@@ -285,3 +285,53 @@ TEST_F(GuiRouting, APanelIsUpWhenAnElementThatCatchesPointersCoversTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeyFocus : public GuiFocus {
+protected:
+    void Key(const std::string& key, bool shift = false) {
+        if (shift) sf::Input::QueueKey("Left Shift", true);
+        sf::Input::QueueKey(key, true);
+        Frames(1);
+        sf::Input::QueueKey(key, false);
+        if (shift) sf::Input::QueueKey("Left Shift", false);
+        Frames(1);
+    }
+};
+
+TEST_F(KeyFocus, TheKeyboardWalksTheFocusOnlyWhereTheInterfaceAsksForIt) {
+    // Two rows: A B / C D.
+    _ui = Place(CanvasNode(json::array({ButtonBox("A", {880, 460}, {100, 100}), ButtonBox("B", {1080, 460}, {100, 100}),
+                                        ButtonBox("C", {880, 660}, {100, 100}), ButtonBox("D", {1080, 660}, {100, 100})})));
+    Key("Down");
+    Key("Return");
+    EXPECT_EQ(Focused(), "none") << "without a KeyNavigation the arrows are the game's";
+    EXPECT_EQ(Clicks("A") + Clicks("B") + Clicks("C") + Clicks("D"), 0);
+
+    auto* scope = Place(json::parse(R"({"name": "Menu", "components": [{"type": "KeyNavigation"}]})"));
+    struct Step {
+        const char* key;
+        bool shift;
+        const char* lands;
+    } steps[] = {{"Up", false, "A"},    // the first key lands nearest the middle
+                 {"Right", false, "B"}, {"Down", false, "D"}, {"Left", false, "C"},
+                 {"Tab", false, "D"},   // reading order: A B C D
+                 {"Tab", false, "A"},   // and round again
+                 {"Tab", true, "D"}};   // Shift+Tab goes back
+    for (const Step& s : steps) {
+        Key(s.key, s.shift);
+        EXPECT_EQ(Focused(), s.lands) << "after " << (s.shift ? "Shift+" : "") << s.key;
+    }
+    Key("Space");
+    Key("Return");
+    EXPECT_EQ(Clicks("D"), 2) << "Space and Return press the focused control, once each";
+    EXPECT_EQ(Clicks("A") + Clicks("B") + Clicks("C"), 0);
+
+    sf::SceneManager::Destroy(scope);
+    Frames(1);
+    Key("Up");
+    EXPECT_EQ(Focused(), "D") << "the arrows are the game's again";
+}
+
+}  // namespace
