@@ -6,7 +6,9 @@
 #include "world/GameFinishTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
+#include "platform/ads/Ads.h"
 #include "platform/engine/Engine.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -283,10 +285,34 @@ float Bot::SteerToward(sf::GameObject& player, const glm::vec3& point, float& ya
     return std::clamp(yawError / 20.f, -1.f, 1.f);
 }
 
+void Bot::CloseAdvert() {
+    std::string error;
+    auto* gui = sf::GuiSystem::Get();
+    if (!gui) return;
+    if (!_advertClose.empty()) {
+        gui->Release(_advertClose, error);
+        _advertClose.clear();
+        return;
+    }
+    sf::GameObject* advert = sf::Engine::Instance()->Modal();
+    if (!advert) return;
+    const std::string close = advert->Name() + "/Close";
+    sf::GameObject* button = sf::GameObject::Find(close);
+    auto* control = button ? button->GetComponent<sf::Button>() : nullptr;
+    if (control && control->IsInteractable() && gui->Press(close, error)) _advertClose = close;
+}
+
 void Bot::EndFrame() {
     if (!_active) return;
     if (_turnCooldown > 0) --_turnCooldown;
     LiftTurn();
+    // An advert holds the game: hands off the controls, and close it once it lets itself be closed.
+    if (sf::Ads::IsShowing() || !_advertClose.empty()) {
+        if (_mode != Mode::Idle) ReleaseAll();
+        SetMode(Mode::Idle);
+        CloseAdvert();
+        return;
+    }
     // Paused, or between lives: hands off until play resumes.
     sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     if (!player || sf::Time::TimeScale() == 0.f) {
