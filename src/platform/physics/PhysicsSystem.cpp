@@ -16,6 +16,7 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtx/quaternion.hpp>
 
@@ -631,6 +632,61 @@ void PhysicsSystem::DropPairsOf(Collider* c) {
 // ---- queries ---------------------------------------------------------------------------
 
 namespace {
+// The distance between segments p0-p1 and q0-q1.
+btScalar SegmentDistance(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > SIMD_EPSILON ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) t = 0, s = btClamped(-c / a, btScalar(0), btScalar(1));
+            else if (t > 1) t = 1, s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length();
+}
+
+// False only when the segment from a to b passes clear of a box, sphere or capsule placed at t
+// by more than a centimetre or so, so that a ray cast at it would find nothing there. Bullet
+// finds that out too, but by an iterative cast that costs more than the rest of a ray.
+bool MayMeet(const btCollisionShape& shape, const btTransform& t, const btVector3& a, const btVector3& b) {
+    if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return true;
+    const btVector3 p = t.invXform(a), q = t.invXform(b);
+    // Far beyond what the cast's own tolerance could add, for shapes of any size.
+    auto slack = [](btScalar size) { return btScalar(0.01) + btScalar(1e-4) * size; };
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            const btScalar grow = slack(half.length());
+            const btVector3 grown = half + btVector3(grow, grow, grow);
+            btScalar param = 1;
+            btVector3 normal;
+            return btRayAabb(p, q, -grown, grown, param, normal);
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+            return SegmentDistance(p, q, btVector3(0, 0, 0), btVector3(0, 0, 0)) <= r + slack(r);
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btVector3 axis(0, 0, 0);
+            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+            const btScalar r = capsule.getRadius();
+            return SegmentDistance(p, q, -axis, axis) <= r + slack(r + axis.length());
+        }
+        default: return true;
+    }
+}
+
 struct NearestRay : btCollisionWorld::RayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, uint32_t mask) : from(from), to(to), mask(mask) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -639,7 +695,17 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (IsTriggerObject(o)) return false;
         const int layer = o->getUserIndex();
-        return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
+        if (!(layer >= 0 && layer < 32 && (mask >> layer) & 1u)) return false;
+        // A collider with an object of its own is passed over when nothing it could answer would
+        // count: the ray starts inside it (see addSingleResult), or misses it clearly short of
+        // the nearest hit found so far (a little further, for the casts' tolerance).
+        auto* link = static_cast<const PhysicsLink*>(o->getUserPointer());
+        if (link && link->collider) {
+            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
+            if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = -1;
