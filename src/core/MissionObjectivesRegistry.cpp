@@ -1,6 +1,7 @@
 #include "core/MissionObjectivesRegistry.h"
 
 #include "core/GameModel.h"
+#include "platform/reflect/FieldCodec.h"
 #include "platform/time/Random.h"
 
 #include <functional>
@@ -62,6 +63,8 @@ MissionObjective MissionObjectivesRegistry::GetRandomMissionCollect() {
     return MissionObjective(LootItemTypes::Food, count);
 }
 
+std::string MissionObjectivesRegistry::KindMaterial(DinosaurTypes kind) { return "Kinds/" + sf::EnumToString(kind); }
+
 bool MissionObjectivesRegistry::KillCountsFor(DinosaurTypes killed, DinosaurTypes objectiveKind) {
     using D = DinosaurTypes;
     if (killed == objectiveKind) return true;
@@ -82,7 +85,7 @@ void Count(const std::function<bool(const MissionObjective&)>& matches) {
     auto& objectives = GameModel::MissionObjectives;
     auto& counters = GameModel::ObjectivesCounters;
     for (size_t i = 0; i < objectives.size() && i < counters.size(); ++i)
-        if (matches(objectives[i])) ++counters[i];
+        if (matches(objectives[i])) counters[i] = GameModel::CountUp(counters[i]);
 }
 }  // namespace
 

@@ -67,6 +67,8 @@ private:
     void LiftTurn();
     void SetMode(Mode mode);
     void ReleaseAll();
+    /// With an advert over the screen: waits for its close button and presses it, as a person would.
+    void CloseAdvert();
 
     bool _active = false;
     Mode _mode = Mode::Idle;
@@ -93,4 +95,5 @@ private:
     int _routeFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
+    std::string _advertClose;  // the advert's close button while the bot presses it
 };

@@ -54,7 +54,9 @@ TEST_P(LevelUnlockTest, AWinStoresTheNextLevelAndShowsItsPanel) {
     EXPECT_EQ(sf::Time::TimeScale(), 0.f) << "a won level freezes";
     EXPECT_TRUE(Shown(c.panel));
     for (const char* other : {"UILevelWin", "UILevelComplete", "UILevelGameOver", "UIGamePause", "UIGame"})
-        if (std::string(other) != c.panel) EXPECT_FALSE(Shown(other)) << other;
+        if (std::string(other) != c.panel) {
+            EXPECT_FALSE(Shown(other)) << other;
+        }
     EXPECT_EQ(LogCount("SetGameWin  GameModel.LevelIndex=" + std::to_string(c.level) + " , GameModel.LevelIndexMax = 15"), 1);
 
     // The finish raising the win again changes nothing.
@@ -118,12 +120,10 @@ TEST_F(LevelModeTest, EscapePausesWhilePlayingAndLeavesForTheMenuOtherwise) {
     EXPECT_EQ(sf::Time::TimeScale(), 1.f);
     EXPECT_TRUE(Shown("UIGame"));
 
-    // Paused: Escape goes to the menu (which may not be there yet: a logged missing scene).
+    // Paused: Escape goes to the menu.
     TapKey("Escape");
-    const size_t before = log->Lines().size();
     TapKey("Escape");
-    EXPECT_GT(LogCount("\"Menu\""), 0);
-    EXPECT_GT(log->Lines().size(), before);
+    EXPECT_EQ(Active(), "MainMenu");
 }
 
 TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
@@ -133,13 +133,13 @@ TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
     TapKey("Escape");
     EXPECT_EQ(sf::Time::TimeScale(), 0.f);
     EXPECT_TRUE(Shown("UIGamePause"));
-    EXPECT_EQ(LogCount("\"Menu\""), 0);
+    EXPECT_EQ(Active(), "GameLevels");
 
     Play(2);
     GameModel::OnGameWinInvoke();
     Frames(1);
     TapKey("Escape");
-    EXPECT_GT(LogCount("\"Menu\""), 0);
+    EXPECT_EQ(Active(), "MainMenu");
 }
 
 TEST_F(LevelModeTest, NextLevelPlaysTheFollowingOneButNotPastFifteen) {
@@ -188,6 +188,16 @@ TEST_F(LevelModeTest, ALevelSceneStartedOnItsOwnOpensLevelModeOnIt) {
     EXPECT_TRUE(Controller()->Playing());
     // The level alone, then level mode, then the level added to it; no second round.
     EXPECT_EQ(loads.size(), 3u);
+}
+
+TEST_F(LevelModeTest, AZombieChoiceFromTheArenaStillPlaysLevelsArmed) {
+    // Every level holds an armed stickman; a zombie team left over from the arena would give it
+    // no ammunition and make the zombie NPCs its friends.
+    GameModel::PlayerTeam = 0;
+    Play(1);
+    EXPECT_EQ(GameModel::PlayerTeam, 1);
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+    EXPECT_GT(GameModel::Ammo, 0.f);
 }
 
 }  // namespace
