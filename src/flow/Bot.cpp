@@ -3,7 +3,10 @@
 #include "core/GameModel.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/EnemyBase.h"
+#include "player/HitTarget.h"
+#include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
+#include "world/GameHealthDecreaseTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
 #include "platform/ads/Ads.h"
@@ -13,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
@@ -44,7 +48,10 @@ constexpr float STARVING = 0.15f;      // food bar below which food comes before
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
+constexpr float CORNER_TOUCHED = 0.4f; // metres; as close as a corner is walked before a bend by lava
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
+constexpr float GUN_DETOUR = 40.f;     // metres of route a pistol-armed bot walks for a better gun
+constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
 // which move and would hide a target behind another one.
 const uint32_t WORLD_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
@@ -163,6 +170,38 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
     return best ? best : (anyIfNone ? nearest : std::nullopt);
 }
 
+// True when a body walking straight from a toward b would touch a damage zone within the first
+// few metres, where a cut corner takes it.
+bool CrossesDamageZone(const glm::vec3& a, const glm::vec3& b) {
+    constexpr float BODY = 0.5f, STEP = 0.3f, AHEAD = 8.f;
+    glm::vec3 d(b.x - a.x, 0.f, b.z - a.z);
+    const float length = std::min(glm::length(d), AHEAD);
+    if (length < 1e-3f) return false;
+    d = glm::normalize(d);
+    const glm::vec3 side(d.z, 0.f, -d.x);
+    for (auto* zone : sf::FindObjectsOfType<GameHealthDecreaseTrigger>()) {
+        auto* volume = zone->gameObject()->GetComponent<sf::Collider>();
+        if (!volume) continue;
+        for (float t = 0.f; t <= length; t += STEP) {
+            const glm::vec3 p = a + d * t + glm::vec3(0, 0.5f, 0);
+            if (volume->ContainsPoint(p) || volume->ContainsPoint(p + side * BODY) || volume->ContainsPoint(p - side * BODY) ||
+                volume->ContainsPoint(p + d * BODY))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Where the weapon pickups better than a pistol lie.
+std::vector<glm::vec3> WeaponPickupPoints() {
+    std::vector<glm::vec3> weapons;
+    std::set<sf::GameObject*> seen;
+    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
+        if (IsWeaponPickup(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
+            weapons.push_back(c->transform().Position());
+    return weapons;
+}
+
 }  // namespace
 
 Bot* Bot::Get() {
@@ -233,30 +272,36 @@ void Bot::LiftTurn() {
 }
 
 sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
-    const glm::vec3 eye = player.transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
-    struct Candidate {
-        sf::GameObject* npc;
-        glm::vec3 direction;
-        float distance;
-    };
-    std::vector<Candidate> candidates;
+    const glm::vec3 feet = player.transform().Position();
+    const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
+    std::vector<std::pair<float, sf::GameObject*>> candidates;
+    std::set<sf::GameObject*> seen;
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         sf::GameObject* npc = CharacterOf(tagged);
-        if (!npc || std::any_of(candidates.begin(), candidates.end(), [npc](auto& c) { return c.npc == npc; })) continue;
+        if (!npc || !seen.insert(npc).second) continue;
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
         if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
-        glm::vec3 aim = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
-        glm::vec3 d = aim - eye;
-        float distance = glm::length(d);
-        if (distance >= SIGHT_RANGE || distance < 1e-3f) continue;
-        candidates.push_back({npc, d / distance, distance});
+        const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);
+        if (distance < SIGHT_RANGE && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
-    // Nearest first: the first one in sight is the answer, and the rays behind it are saved.
-    std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    for (const Candidate& c : candidates) {
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, npc] : candidates) {
+        const glm::vec3 d = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
         sf::RaycastHit hit;
         // In sight when nothing of the world stands between.
-        if (!sf::Physics::Raycast(eye, c.direction, c.distance, hit, WORLD_MASK)) return c.npc;
+        if (sf::Physics::Raycast(eye, d / distance, distance, hit, WORLD_MASK)) continue;
+        // Seen is not yet hit: the rounds fly level from whole metres of height, so a low wall
+        // or a ledge can take them all while the NPC shows over it. A person would step round,
+        // and so does the bot, by looking elsewhere. A zombie's bite has a reach of its own.
+        if (GameModel::PlayerTeam != 0) {
+            glm::vec3 level(d.x, 0.f, d.z);
+            if (glm::length(level) > 1e-3f) {
+                HitTarget* first = HitTarget::InLineOfFire(feet, glm::normalize(level), StickmanController::LINE_OF_FIRE_LOW,
+                                                           StickmanController::LINE_OF_FIRE_HIGH, SIGHT_RANGE);
+                if (!first || first->HitTeam() == GameModel::PlayerTeam) continue;
+            }
+        }
+        return npc;
     }
     return nullptr;
 }
@@ -328,7 +373,14 @@ void Bot::EndFrame() {
                           FindPickup(position, IsFoodPickup) != nullptr;
     // Empty-handed (a level starts so) there is nothing to fight with: the weapon comes first.
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
-    if (sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player)) {
+    const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+    sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
+    // Down to a pistol, a gun lying a short walk away is worth more than the fight in front:
+    // a pistol barely keeps a stream of NPCs at bay. Not with one at arm's length, though.
+    if (target && inLevel && glm::length(target->transform().Position() - position) > POINT_BLANK &&
+        BetterGunNearby(position))
+        target = nullptr;
+    if (target) {
         SetMode(Mode::Fight);
         float h = SteerToward(*player, target->transform().Position(), yawError);
         if (std::abs(yawError) > 150.f) {
@@ -343,7 +395,6 @@ void Bot::EndFrame() {
         // In a level the way to a far target may lead round lava or through a gate, so the bot
         // walks the navmesh route to it, firing whenever the walk lines it up; with no way there
         // (a shut gate) it holds its ground and lets the NPC come.
-        const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
         const float tolerance = AimTolerance(distance);
         if (inLevel && !zombie && distance > CLOSE_IN && sf::NavSystem::Instance() && sf::NavSystem::Instance()->Mesh()) {
             FollowRoute(*player, targetPosition);
@@ -399,6 +450,22 @@ void Bot::EndFrame() {
     sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
 }
 
+bool Bot::BetterGunNearby(const glm::vec3& position) {
+    if (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) != WeaponCategory::Pistol) return false;
+    // A few searches, so asked again only twice a second.
+    if (--_gunFrames > 0) return _gunNearby;
+    _gunFrames = REPLAN_FRAMES;
+    _gunNearby = false;
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    for (const glm::vec3& p : WeaponPickupPoints()) {
+        if (glm::length(p - position) > GUN_DETOUR) continue;
+        bool complete = false;
+        if (RouteLength(*nav, position, p, complete) < GUN_DETOUR && complete) return _gunNearby = true;
+    }
+    return false;
+}
+
 bool Bot::WalkLevel(sf::GameObject& player) {
     sf::NavSystem* nav = sf::NavSystem::Instance();
     if (!nav || !nav->Mesh()) return false;
@@ -420,14 +487,8 @@ bool Bot::WalkLevel(sf::GameObject& player) {
     std::optional<glm::vec3> goal;
     if (GameModel::Health() < HURT) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false);
     const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
-        std::vector<glm::vec3> weapons;
-        std::set<sf::GameObject*> seen;
-        for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
-            if (IsWeaponPickup(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
-                weapons.push_back(c->transform().Position());
-        goal = NearestByRoute(*nav, position, weapons, false);
-    }
+    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol))
+        goal = NearestByRoute(*nav, position, WeaponPickupPoints(), false);
     if (!goal) {
         std::vector<glm::vec3> enemies;
         for (const auto& entry : GameModel::EnemiesList)
@@ -461,13 +522,18 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself.
+    // The first corner not yet passed; past the route's end, the goal itself. A route hugs the
+    // edge of a damage zone, so a corner beside one is walked right up to: cutting it would
+    // take the body over the edge.
     glm::vec3 aim = goal;
-    for (const glm::vec3& corner : _route)
-        if (HorizontalDistance(corner, position) > CORNER_REACHED) {
-            aim = corner;
+    for (size_t i = 0; i < _route.size(); ++i) {
+        const float distance = HorizontalDistance(_route[i], position);
+        if (distance > CORNER_REACHED ||
+            (distance > CORNER_TOUCHED && i + 1 < _route.size() && CrossesDamageZone(position, _route[i + 1]))) {
+            aim = _route[i];
             break;
         }
+    }
     if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
 
     float yawError = 0.f;

@@ -14,9 +14,12 @@
 // In a level it walks routes on the navmesh instead of wandering, as a player who knows the
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
 // else to the nearest NPC, else to the finish. Damage zones are holes in the navmesh, so the
-// routes go round them. A goal it cannot reach (a shut gate) sends it to the nearest floor button
-// it can reach; with none, it walks the route as far as it goes and then straight on (off a
-// ledge, say).
+// routes go round them, and it walks right up to a corner beside one instead of cutting it. A
+// goal it cannot reach (a shut gate) sends it to the nearest floor button it can reach; with
+// none, it walks the route as far as it goes and then straight on (off a ledge, say). A far
+// target in sight is closed in on along its route; a target it sees but could not hit (over a
+// low wall that takes every round) is no target; down to a pistol, it leaves a fight that is not
+// at arm's length for a better gun a short walk away.
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -55,6 +58,8 @@ private:
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
+    /// True when holding a pistol with a better gun a short route away (checked twice a second).
+    bool BetterGunNearby(const glm::vec3& position);
     /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);
@@ -92,6 +97,9 @@ private:
     bool _hasGoal = false;
     int _goalFrames = 0;
     bool _routeComplete = false;
+    /// The last answer of BetterGunNearby, and frames until it is asked again.
+    bool _gunNearby = false;
+    int _gunFrames = 0;
     int _routeFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
