@@ -532,19 +532,21 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself. A route hugs the
-    // edge of a damage zone, so a corner beside one is walked right up to: cutting it would
-    // take the body over the edge.
+    // The first corner not yet passed; past the route's end, the goal itself. A passed corner is
+    // dropped, so that one left behind (the route's start above all, a few steps back by the
+    // time the route is planned again) is never turned back to. A route hugs the edge of a
+    // damage zone, so a corner beside one is walked right up to: cutting it would take the
+    // body over the edge.
     glm::vec3 aim = goal;
-    for (size_t i = 0; i < _route.size(); ++i) {
-        const float distance = HorizontalDistance(_route[i], position);
+    while (!_route.empty()) {
+        const float distance = HorizontalDistance(_route.front(), position);
         if (distance > CORNER_REACHED ||
-            (distance > CORNER_TOUCHED && i + 1 < _route.size() && CrossesDamageZone(position, _route[i + 1]))) {
-            aim = _route[i];
+            (distance > CORNER_TOUCHED && _route.size() > 1 && CrossesDamageZone(position, _route[1]))) {
+            aim = _route.front();
             break;
         }
+        _route.erase(_route.begin());
     }
-    if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
 
     float yawError = 0.f;
     float h = SteerToward(player, aim, yawError);
