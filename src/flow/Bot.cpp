@@ -3,6 +3,7 @@
 #include "core/GameModel.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/EnemyBase.h"
+#include "npc/LavaBall.h"
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
@@ -47,6 +48,7 @@ constexpr float STARVING = 0.15f;      // food bar below which food comes before
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
+constexpr float DETOUR_STEP = 2.5f;   // metres; how far aside the bot steps round an obstacle
 constexpr float CORNER_TOUCHED = 0.4f; // metres; as close as a corner is walked where it cannot be cut
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
 constexpr float GUN_DETOUR = 40.f;     // metres of route a pistol-armed bot walks for a better gun
@@ -368,6 +370,8 @@ void Bot::EndFrame() {
     // Empty-handed (a level starts so) there is nothing to fight with: the weapon comes first.
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+    // A lava ball that is about to burst at the feet outweighs any fight: step out of it first.
+    if (inLevel && DodgeLava(*player)) return;
     sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
     // Down to a pistol, a gun lying a short walk away is worth more than the fight in front:
     // a pistol barely keeps a stream of NPCs at bay. Not with one at arm's length, though.
@@ -460,6 +464,44 @@ bool Bot::BetterGunNearby(const glm::vec3& position) {
     return false;
 }
 
+bool Bot::DodgeLava(sf::GameObject& player) {
+    // A ball bursts into a blast of 2.5 m a fixed time after it is thrown; one that will burst
+    // soon and lies this close is walked away from.
+    constexpr float DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
+    const glm::vec3 position = player.transform().Position();
+    std::vector<glm::vec3> balls;
+    for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>())
+        if (ball->_timerMax - ball->Timer() < BURST_SOON && HorizontalDistance(ball->transform().Position(), position) < DANGER)
+            balls.push_back(ball->transform().Position());
+    if (balls.empty()) return false;
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    // Of sixteen ways out, the walkable one (no lava, no ledge across it) that ends farthest
+    // from every threatening ball.
+    std::optional<glm::vec3> best;
+    float bestClearance = 0.f;
+    for (int i = 0; i < 16; ++i) {
+        const float a = glm::two_pi<float>() * float(i) / 16.f;
+        const glm::vec3 to = position + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
+        if (!nav->Raycast(position, to)) continue;
+        float clearance = std::numeric_limits<float>::max();
+        for (const glm::vec3& b : balls) clearance = std::min(clearance, HorizontalDistance(b, to));
+        if (clearance > bestClearance) bestClearance = clearance, best = to;
+    }
+    if (!best) return false;
+    SetMode(Mode::Route);
+    SetFire(false);
+    float yawError = 0.f;
+    float h = SteerToward(player, *best, yawError);
+    if (std::abs(yawError) > 150.f) {
+        TapTurn();
+        h = 0.f;
+    }
+    sf::Input::QueueAxis("Horizontal", h);
+    sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
+    return true;
+}
+
 bool Bot::WalkLevel(sf::GameObject& player) {
     sf::NavSystem* nav = sf::NavSystem::Instance();
     if (!nav || !nav->Mesh()) return false;
@@ -549,13 +591,33 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
         h = 0.f;
     }
     if (++_stuckFrames >= 90) {
-        // Pressed against something the route did not know of: back off and plan again.
+        // Pressed against something the route did not know of (a body on the ground, a crate
+        // pushed into the way): step aside, to either hand in turn, then plan again.
         if (glm::length(position - _lastPosition) < 1.f) {
-            TapTurn();
             _routeFrames = 0;
+            _detourFrames = 0;
+            _detourSide = -_detourSide;
+            const glm::vec3 forward = player.transform().Forward();
+            const glm::vec3 side = glm::normalize(glm::vec3(forward.z, 0.f, -forward.x) * _detourSide - forward * 0.5f);
+            sf::NavSystem* mesh = sf::NavSystem::Instance();
+            for (const glm::vec3& way : {side, glm::vec3(-side.x, 0.f, -side.z), -forward}) {
+                const glm::vec3 to = position + way * DETOUR_STEP;
+                if (mesh && mesh->Raycast(position, to)) {
+                    _detour = to;
+                    _detourFrames = 60;
+                    break;
+                }
+            }
+            if (_detourFrames == 0) TapTurn();
         }
         _lastPosition = position;
         _stuckFrames = 0;
+    }
+    if (_detourFrames > 0) {
+        --_detourFrames;
+        h = SteerToward(player, _detour, yawError);
+        v = std::abs(yawError) < 45.f ? 1.f : 0.f;
+        if (HorizontalDistance(_detour, position) < CORNER_REACHED) _detourFrames = 0;
     }
     sf::Input::QueueAxis("Horizontal", h);
     sf::Input::QueueAxis("Vertical", v);

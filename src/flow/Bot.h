@@ -65,6 +65,9 @@ private:
     /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);
+    /// A lava ball about to burst within reach: walks out of its blast along the mesh, as a
+    /// person steps away from one. False when none threatens.
+    bool DodgeLava(sf::GameObject& player);
     /// Steers along the current route; re-plans toward `goal` now and then.
     void FollowRoute(sf::GameObject& player, const glm::vec3& goal);
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
@@ -91,6 +94,10 @@ private:
     /// Where the player stood at the last progress check, and frames since.
     glm::vec3 _lastPosition{0.f};
     int _stuckFrames = 0;
+    /// A step aside round something in the way of the route: where to, frames left, which hand.
+    glm::vec3 _detour{0.f};
+    int _detourFrames = 0;
+    float _detourSide = 1.f;
     /// Frame of the pistol tapping cycle.
     int _tapFrames = 0;
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
