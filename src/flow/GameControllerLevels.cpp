@@ -118,6 +118,7 @@ void GameControllerLevels::SetGameOver() {
 }
 
 void GameControllerLevels::SetGameOverUI() {
+    _gameOverShown = true;
     if (_gameView) _gameView->SetGameOverUI();
 }
 
@@ -128,7 +129,10 @@ void GameControllerLevels::OnPauseGame() {
 
 void GameControllerLevels::OnUnPauseGame() {
     sf::Time::SetTimeScale(1.f);
-    if (_gameView) _gameView->SetGameUI();
+    // Escape pauses after a death too; resuming then must bring back the game-over panel and its
+    // buttons, or the player is left with the HUD of a dead game and nothing to press.
+    if (Lost() && _gameOverShown) SetGameOverUI();
+    else if (_gameView) _gameView->SetGameUI();
 }
 
 void GameControllerLevels::OnRestart() {
