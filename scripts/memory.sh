@@ -36,6 +36,8 @@ while IFS= read -r line; do
   case "$line" in
     progress:*)
       t=$(echo "$line" | awk '{ print $2 }')
+      # The last line comes as the run ends, when the process may already be giving memory back.
+      awk -v t="$t" -v s="$SECONDS_OF_PLAY" 'BEGIN { exit !(t + 0 < s + 0) }' || continue
       rss=$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$PID/status" 2>/dev/null || echo "")
       [ -n "$rss" ] || continue
       echo "$t $rss"

@@ -1,6 +1,7 @@
 #include "core/MissionObjectivesRegistry.h"
 
 #include "core/GameModel.h"
+#include "platform/reflect/FieldCodec.h"
 #include "platform/time/Random.h"
 
 #include <functional>
@@ -61,6 +62,8 @@ MissionObjective MissionObjectivesRegistry::GetRandomMissionCollect() {
     int count = GameModel::MissionNumber() <= 25 ? sf::Random::Range(35, 129) : sf::Random::Range(35, 429);
     return MissionObjective(LootItemTypes::Food, count);
 }
+
+std::string MissionObjectivesRegistry::KindMaterial(DinosaurTypes kind) { return "Kinds/" + sf::EnumToString(kind); }
 
 bool MissionObjectivesRegistry::KillCountsFor(DinosaurTypes killed, DinosaurTypes objectiveKind) {
     using D = DinosaurTypes;

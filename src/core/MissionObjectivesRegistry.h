@@ -35,6 +35,10 @@ public:
     /// a variant kind, a stickman kill otherwise.
     static void ReportKill(bool markedWithKind, DinosaurTypes dinoType);
 
+    /// The material of a kind's colour, "Kinds/" + its name: its NPCs wear it and the mission
+    /// panel shows it beside the kind's objectives, so the two always match.
+    static std::string KindMaterial(DinosaurTypes kind);
+
     /// True when a kill of `killed` counts for an objective naming `objectiveKind`.
     static bool KillCountsFor(DinosaurTypes killed, DinosaurTypes objectiveKind);
 

@@ -15,6 +15,7 @@ void EnemyBase::Reflect(sf::Reflector& r) {
     r.Field("BloodType", BloodType);
     r.Field("_health", _health);
     r.Field("_minDetectDist", _minDetectDist);
+    r.Field("_kindSize", _kindSize, 0.1f, 4.f);
     r.Field("Team", Team, 0, 2);
     r.Field("_friendlyToPlayer", _friendlyToPlayer);
     r.Method("FindClosestTarget", &EnemyBase::FindClosestTarget);
@@ -35,8 +36,8 @@ void EnemyBase::OnUpdate() {
 }
 
 void EnemyBase::SetSizeFactor(float factor) {
-    _sizeFactor = factor;
-    transform().SetLocalScale(glm::vec3(factor));
+    _sizeFactor = factor * _kindSize;
+    transform().SetLocalScale(glm::vec3(_sizeFactor));
 }
 
 void EnemyBase::GetDamage(float amount, bool byPlayer) {

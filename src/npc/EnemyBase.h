@@ -54,8 +54,9 @@ public:
     const std::string& StateName() const { return _stateName; }
     /// Stops the per-frame routine until a state is entered again (the NPC holds still).
     void HoldStill() { _action = nullptr; }
-    /// The uniform scale the NPC drew for itself when it started (1 before that).
+    /// The uniform scale the NPC drew for itself when it started, times its kind's size (1 before that).
     float SizeFactor() const { return _sizeFactor; }
+    float KindSize() const { return _kindSize; }
 
     /// The current target's object, or null.
     sf::GameObject* Target() const { return _target.Get(); }
@@ -81,13 +82,17 @@ protected:
     /// view is blocked and keeps its value while there is no target.
     void UpdateSight(bool& canSee, float& timeSeeing, bool targetParts) const;
 
-    /// Sets the NPC's size: its uniform scale, kept for its corpse and its reach.
+    /// Sets the NPC's size, the drawn factor times its kind's size: its uniform scale, kept for
+    /// its corpse and its reach.
     void SetSizeFactor(float factor);
 
     /// The current state's per-frame routine; entering a state replaces it.
     std::function<void()> _action;
     std::string _stateName;
     float _sizeFactor = 1.f;
+    /// How big the NPC's variant kind is against the plain NPC (a large T-Rex is a large zombie
+    /// stickman): every size the NPC draws is scaled by it. Set by the kind's template.
+    float _kindSize = 1.f;
     float _health = 1.f;
     /// Pursuit range of the melee and zombie kinds (metres).
     float _minDetectDist = 100.f;

@@ -62,7 +62,7 @@ void EnemyStickman::Reflect(sf::Reflector& r) {
 // ---- lifecycle ----
 
 void EnemyStickman::OnStart() {
-    transform().SetLocalScale(glm::vec3(1.f + 0.4f * sf::Random::Value()));
+    SetSizeFactor(1.f + 0.4f * sf::Random::Value());
     // The templates share one body; the team shows only through its colours.
     if (auto* colours = GetComponent<TeamMaterialSetter>()) colours->SetTeam(Team);
     GameModel::OnFriendlySpeech.Add(this, &EnemyStickman::OnPlayersFriendlySpeech);

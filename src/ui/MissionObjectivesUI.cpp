@@ -2,7 +2,10 @@
 
 #include "core/GameModel.h"
 #include "core/MissionObjectivesRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/gui/RectTransform.h"
 #include "platform/reflect/ComponentRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/reflect/Reflector.h"
 
 SF_REGISTER_COMPONENT(MissionObjectivesUI);
@@ -13,6 +16,8 @@ void MissionObjectivesUI::Reflect(sf::Reflector& r) {
     r.Field("_textMissionNumber", _textMissionNumber);
     r.Field("_missionText1", _missionText1);
     r.Field("_missionText2", _missionText2);
+    r.Field("_missionKind1", _missionKind1);
+    r.Field("_missionKind2", _missionKind2);
     r.Method("SetMissionObjectivesOn", &MissionObjectivesUI::SetMissionObjectivesOn);
     r.Method("SetMissionObjectivesOff", &MissionObjectivesUI::SetMissionObjectivesOff);
     r.Method("UpdateObjectives", &MissionObjectivesUI::UpdateObjectives);
@@ -52,10 +57,33 @@ void MissionObjectivesUI::UpdateObjectives() {
     if (_missionText1) _missionText1->SetText("");
     if (_missionText2) _missionText2->SetText("");
     const auto& objectives = GameModel::MissionObjectives;
+    ShowKind(_missionKind1.Get(), _missionText1.Get(), _lineX1, objectives.empty() ? nullptr : &objectives[0]);
+    ShowKind(_missionKind2.Get(), _missionText2.Get(), _lineX2, objectives.size() == 2 ? &objectives[1] : nullptr);
     // Before the first match start there is no mission to describe.
     if (objectives.empty()) return;
     if (_missionText1) _missionText1->SetText(GetObjectivesText(objectives[0], 0));
     if (objectives.size() == 2 && _missionText2) _missionText2->SetText(GetObjectivesText(objectives[1], 1));
+}
+
+void MissionObjectivesUI::ShowKind(sf::Image* disc, sf::Text* line, float& lineX, const MissionObjective* objective) {
+    if (!disc) return;
+    std::shared_ptr<const sf::Material> colour;
+    if (objective && objective->ObjectiveType == ObjectiveTypes::KillDinosaurs) {
+        try {
+            colour = sf::Material::Load(MissionObjectivesRegistry::KindMaterial(objective->DinosaurType));
+        } catch (const std::exception& e) {
+            // The line still says which kind; only its colour is missing.
+            sf::Log::Warningf("Mission panel: {}", e.what());
+        }
+    }
+    if (colour) disc->SetColor(colour->color);
+    disc->gameObject()->SetActive(colour != nullptr);
+    auto* rect = line ? line->GetComponent<sf::RectTransform>() : nullptr;
+    if (!rect) return;
+    glm::vec2 at = rect->AnchoredPosition();
+    if (std::isnan(lineX)) lineX = at.x;
+    at.x = lineX + (colour ? KIND_DISC_ROOM : 0.f);
+    rect->SetAnchoredPosition(at);
 }
 
 std::string MissionObjectivesUI::GetObjectivesText(const MissionObjective& missionObjective, int objectiveNumber) {

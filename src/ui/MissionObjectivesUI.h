@@ -1,12 +1,15 @@
 #pragma once
 // MissionObjectivesUI: the arena's mission panel - the mission's number and one line per
-// objective with its progress ("Kill 1/4 T-Rexs"). It can be folded away to a small button and
-// opened again, and rewrites its lines whenever a deed that can count for a mission happens.
+// objective with its progress ("Kill 1/4 T-Rexs"), a kill objective's line led by a disc in the
+// kind's colour, the colour its NPCs wear. It can be folded away to a small button and opened
+// again, and rewrites its lines whenever a deed that can count for a mission happens.
 
 #include "core/MissionObjective.h"
+#include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "platform/scene/Component.h"
 
+#include <cmath>
 #include <string>
 
 class MissionObjectivesUI : public sf::Component {
@@ -31,4 +34,19 @@ public:
     sf::Ref<sf::Text> _textMissionNumber;
     sf::Ref<sf::Text> _missionText1;
     sf::Ref<sf::Text> _missionText2;
+    /// The discs before lines 1 and 2: shown, in the kind's colour, beside kill objectives only.
+    sf::Ref<sf::Image> _missionKind1;
+    sf::Ref<sf::Image> _missionKind2;
+
+    /// Room (reference pixels) a shown disc takes before its line's text.
+    static constexpr float KIND_DISC_ROOM = 52.f;
+
+private:
+    /// Shows the disc in the colour of the objective's kind and moves the line's text past it,
+    /// or hides it and gives the text its place back (no objective, another type of objective,
+    /// a kind without a colour).
+    void ShowKind(sf::Image* disc, sf::Text* line, float& lineX, const MissionObjective* objective);
+
+    /// Where the content placed each line's text (NaN until first laid out).
+    float _lineX1 = NAN, _lineX2 = NAN;
 };

@@ -54,7 +54,9 @@ TEST_P(LevelUnlockTest, AWinStoresTheNextLevelAndShowsItsPanel) {
     EXPECT_EQ(sf::Time::TimeScale(), 0.f) << "a won level freezes";
     EXPECT_TRUE(Shown(c.panel));
     for (const char* other : {"UILevelWin", "UILevelComplete", "UILevelGameOver", "UIGamePause", "UIGame"})
-        if (std::string(other) != c.panel) EXPECT_FALSE(Shown(other)) << other;
+        if (std::string(other) != c.panel) {
+            EXPECT_FALSE(Shown(other)) << other;
+        }
     EXPECT_EQ(LogCount("SetGameWin  GameModel.LevelIndex=" + std::to_string(c.level) + " , GameModel.LevelIndexMax = 15"), 1);
 
     // The finish raising the win again changes nothing.
@@ -188,6 +190,16 @@ TEST_F(LevelModeTest, ALevelSceneStartedOnItsOwnOpensLevelModeOnIt) {
     EXPECT_TRUE(Controller()->Playing());
     // The level alone, then level mode, then the level added to it; no second round.
     EXPECT_EQ(loads.size(), 3u);
+}
+
+TEST_F(LevelModeTest, AZombieChoiceFromTheArenaStillPlaysLevelsArmed) {
+    // Every level holds an armed stickman; a zombie team left over from the arena would give it
+    // no ammunition and make the zombie NPCs its friends.
+    GameModel::PlayerTeam = 0;
+    Play(1);
+    EXPECT_EQ(GameModel::PlayerTeam, 1);
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+    EXPECT_GT(GameModel::Ammo, 0.f);
 }
 
 }  // namespace

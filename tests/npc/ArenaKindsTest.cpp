@@ -10,6 +10,8 @@
 #include "npc/EnemySpider.h"
 #include "npc/EnemyStickmanZombie.h"
 #include "platform/reflect/FieldCodec.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Random.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,73 @@ TEST_F(NpcTest, EveryKindAMissionCanAskForIsKilledOutOfItsOwnTemplate) {
         npc->GetDamage(10.f, true);
         EXPECT_EQ(GameModel::ObjectivesCounters, std::vector<int>{1});
         Frames(1);
+    }
+}
+
+/// The names of the markings (objects named "Marking...") anywhere under an object.
+std::set<std::string> MarkingsUnder(const sf::GameObject& go) {
+    std::set<std::string> out;
+    for (auto& child : go.Children()) {
+        if (child->Name().rfind("Marking", 0) == 0) out.insert(child->Name());
+        out.merge(MarkingsUnder(*child));
+    }
+    return out;
+}
+
+float ColourDistance(const sf::Color& a, const sf::Color& b) {
+    return glm::distance(glm::vec3(a.r, a.g, a.b), glm::vec3(b.r, b.g, b.b));
+}
+
+TEST_F(NpcTest, EveryKindHasALookOfItsOwn) {
+    // A player tells kinds apart by colour, size and marking; the colour is also the one the
+    // mission panel shows beside the kind's objective.
+    struct Look {
+        std::string kind;
+        sf::Color colour;
+        float size;
+        std::set<std::string> markings;
+    };
+    std::vector<Look> looks;
+    for (int k = 1; k < 12; ++k) {
+        const auto kind = DinosaurTypes(k);
+        const std::string name = sf::EnumToString(kind);
+        SCOPED_TRACE(name);
+        sf::GameObject* go = sf::SceneManager::Instantiate("Game/Enemy" + name, {float(k) * 4.f, 0, 0});
+        Frames(2);
+        EnemyBase* npc = NpcOn(go);
+        ASSERT_NE(npc, nullptr);
+        auto* torso = go->transform().Find("Hips/Spine/TorsoMesh");
+        ASSERT_NE(torso, nullptr);
+        auto* clothes = torso->gameObject()->GetComponent<sf::MeshRenderer>();
+        ASSERT_NE(clothes, nullptr);
+        EXPECT_EQ(clothes->MaterialName(), MissionObjectivesRegistry::KindMaterial(kind)) << "wears its kind's colour";
+        const auto markings = MarkingsUnder(*go);
+        EXPECT_FALSE(markings.empty()) << "carries a marking";
+        // Each NPC still draws its own size, around its kind's.
+        const bool zombie = go->GetComponent<EnemyStickmanZombie>() != nullptr;
+        const float drawn = npc->SizeFactor() / npc->KindSize();
+        EXPECT_GE(drawn, zombie ? 0.4f : 1.f);
+        EXPECT_LE(drawn, zombie ? 0.5f : 1.4f);
+        EXPECT_FLOAT_EQ(go->transform().LocalScale().x, npc->SizeFactor());
+        looks.push_back({name, sf::Material::Load(clothes->MaterialName())->color, npc->KindSize(), markings});
+    }
+    for (const char* team : {"Team/Zombie", "Team/Blue", "Team/Red"})
+        for (auto& look : looks)
+            EXPECT_GE(ColourDistance(look.colour, sf::Material::Load(team)->color), 0.25f) << look.kind << " against " << team;
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b) {
+            SCOPED_TRACE(looks[a].kind + " and " + looks[b].kind);
+            EXPECT_GE(ColourDistance(looks[a].colour, looks[b].colour), 0.25f);
+            EXPECT_TRUE(looks[a].markings != looks[b].markings || std::abs(looks[a].size - looks[b].size) >= 0.2f)
+                << "alike in both marking and size";
+        }
+    // The plain zombie and armed stickmen carry no marking and keep their own size.
+    for (const char* plain : {"Game/EnemyZombie", "Game/EnemyRed"}) {
+        sf::GameObject* go = sf::SceneManager::Instantiate(plain, {0, 0, 20});
+        Frames(2);
+        ASSERT_NE(NpcOn(go), nullptr) << plain;
+        EXPECT_TRUE(MarkingsUnder(*go).empty()) << plain;
+        EXPECT_EQ(NpcOn(go)->KindSize(), 1.f) << plain;
     }
 }
 

@@ -44,9 +44,10 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     EXPECT_EQ(states.front()["model"]["LevelUnlocked"], 1);
     EXPECT_EQ(states.back()["model"]["LevelUnlocked"], c.level + 1);
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "a won level stays frozen on its panel";
-    for (auto& s : states)
-        if (s.contains("position"))
-            for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
+    for (auto& s : states) {
+        if (!s.contains("position")) continue;
+        for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,

@@ -1,6 +1,9 @@
 #include "HudFixture.h"
 
 #include "platform/gui/Button.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/render/Material.h"
 #include "ui/MissionObjectivesUI.h"
 
 namespace {
@@ -66,6 +69,37 @@ TEST_F(HudTest, MissionPanelWritesItsLinesAfterTheStartAndOnEveryDeed) {
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Title"), "Mission 8");
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Line1"), "Kill 0/10 Stickmen");
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Line2"), "");
+}
+
+TEST_F(HudTest, AKillObjectiveIsLedByADiscInItsKindsColour) {
+    auto rectOf = [this](const char* path) { return Find(path)->GetComponent<sf::RectTransform>(); };
+    GameModel::MissionObjectives = {MissionObjective(LootItemTypes::Coin, 12), MissionObjective(DinosaurTypes::Velociraptor, 7)};
+    GameModel::ObjectivesCounters = {0, 0};
+    PlaceHud();
+    const float textX = rectOf("UIGame/MissionPanel/Full/Line2")->AnchoredPosition().x;
+    Frames(6);
+
+    ASSERT_TRUE(Shown("UIGame/MissionPanel/Full/Kind2"));
+    EXPECT_FALSE(Shown("UIGame/MissionPanel/Full/Kind1")) << "a coin objective has no kind";
+    auto* disc = Find("UIGame/MissionPanel/Full/Kind2")->GetComponent<sf::Image>();
+    EXPECT_EQ(disc->GetColor(), sf::Material::Load("Kinds/Velociraptor")->color) << "the colour Velociraptors wear";
+    auto* discRect = rectOf("UIGame/MissionPanel/Full/Kind2");
+    EXPECT_GE(rectOf("UIGame/MissionPanel/Full/Line2")->AnchoredPosition().x, discRect->AnchoredPosition().x + discRect->SizeDelta().x)
+        << "the text starts after the disc";
+
+    // The next mission's kind gets its own colour; a line without a kind gets its place back.
+    GameModel::MissionObjectives = {MissionObjective(DinosaurTypes::TrexVeryLarge, 3), MissionObjective(10)};
+    GameModel::OnKillEnemyInvoke();
+    EXPECT_TRUE(Shown("UIGame/MissionPanel/Full/Kind1"));
+    EXPECT_EQ(Find("UIGame/MissionPanel/Full/Kind1")->GetComponent<sf::Image>()->GetColor(),
+              sf::Material::Load("Kinds/TrexVeryLarge")->color);
+    EXPECT_NE(Find("UIGame/MissionPanel/Full/Kind1")->GetComponent<sf::Image>()->GetColor(), disc->GetColor());
+    EXPECT_FALSE(Shown("UIGame/MissionPanel/Full/Kind2"));
+    EXPECT_EQ(rectOf("UIGame/MissionPanel/Full/Line2")->AnchoredPosition().x, textX);
+    GameModel::MissionObjectives = {MissionObjective(10)};
+    GameModel::OnKillEnemyInvoke();
+    EXPECT_FALSE(Shown("UIGame/MissionPanel/Full/Kind1"));
+    EXPECT_FALSE(Shown("UIGame/MissionPanel/Full/Kind2"));
 }
 
 TEST_F(HudTest, MissionPanelFoldsToItsButtonAndOpensAgain) {
