@@ -14,4 +14,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$exe"
 fi
 echo "run.sh: no display, running a headless bot match in the arena"
-exec "$exe" --headless --seconds 120 --bot --quiet
+exec "$exe" --headless --scene Survival --seconds 120 --bot --quiet

@@ -127,13 +127,13 @@ void GameModel::AddPlayerXp() {
     SetXp(xp + r * 0.5f / float(level));
     if (Xp() > 1.f) {
         SetXp(0.f);
-        SetLevel(Level() + 1);
+        SetLevel(CountUp(Level()));
     }
 }
 
 void GameModel::AddScoreForPlayerTeam() {
-    if (PlayerTeam == 1) ++ScoreBlue;
-    else if (PlayerTeam == 2) ++ScoreRed;
+    if (PlayerTeam == 1) ScoreBlue = CountUp(ScoreBlue);
+    else if (PlayerTeam == 2) ScoreRed = CountUp(ScoreRed);
 }
 
 void GameModel::AddEnemy(sf::Component* enemy) { EnemiesList.emplace_back(enemy); }
@@ -178,7 +178,7 @@ void GameModel::OnGetDamageInvoke(bool attack) {
 }
 
 void GameModel::OnKillEnemyInvoke() {
-    ++Kills;
+    Kills = CountUp(Kills);
     RaiseTraced("OnKillEnemy", OnKillEnemy);
 }
 

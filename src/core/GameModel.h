@@ -19,6 +19,7 @@
 #include "platform/scene/Ref.h"
 
 #include <map>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,9 @@ public:
 
     /// Experience for one kill: Xp += r * 0.5 / Level; past 1 it drops to 0 and Level grows.
     static void AddPlayerXp();
+    /// value + 1, staying at the largest int: a counter read from the store or set from the
+    /// console may already stand there, and it must not wrap round to a negative count.
+    static int CountUp(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
     /// +1 to the score of the player's team (blue for team 1, red for team 2, none for zombies).
     static void AddScoreForPlayerTeam();
     static bool IsEnemy(int index, int otherIndex) { return index != otherIndex; }

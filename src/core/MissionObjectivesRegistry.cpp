@@ -85,7 +85,7 @@ void Count(const std::function<bool(const MissionObjective&)>& matches) {
     auto& objectives = GameModel::MissionObjectives;
     auto& counters = GameModel::ObjectivesCounters;
     for (size_t i = 0; i < objectives.size() && i < counters.size(); ++i)
-        if (matches(objectives[i])) ++counters[i];
+        if (matches(objectives[i])) counters[i] = GameModel::CountUp(counters[i]);
 }
 }  // namespace
 

@@ -5,6 +5,9 @@
 #include "platform/console/Console.h"
 #include "platform/reflect/FieldCodec.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+
+#include <fmt/format.h>
 
 #include <cstring>
 
@@ -32,9 +35,20 @@ void ArenaConsole::Install() {
         if (a.size() != 4 || !sf::Console::ParseFloat(a[1], x) || !sf::Console::ParseFloat(a[2], y) ||
             !sf::Console::ParseFloat(a[3], z))
             return ConsoleResult::Fail("Usage: spawn <template> <x> <y> <z>");
+        if (_spawnFrame != sf::Time::FrameCount()) {
+            _spawnFrame = sf::Time::FrameCount();
+            _spawnsThisFrame = 0;
+        }
+        std::erase_if(_spawned, [](const sf::Ref<sf::GameObject>& r) { return !r; });
+        if (_spawnsThisFrame >= MaxSpawnsPerFrame)
+            return ConsoleResult::Fail(fmt::format("spawn refused: at most {} in one frame", MaxSpawnsPerFrame));
+        if (int(_spawned.size()) >= MaxSpawnedAlive)
+            return ConsoleResult::Fail(fmt::format("spawn refused: {} spawned objects already stand (the most at once)", MaxSpawnedAlive));
         // Instantiate refuses paths that leave the templates folder and logs a missing one.
-        if (!sf::SceneManager::Instantiate(a[0], glm::vec3(x, y, z)))
-            return ConsoleResult::Fail("cannot spawn \"" + a[0] + "\"");
+        sf::GameObject* made = sf::SceneManager::Instantiate(a[0], glm::vec3(x, y, z));
+        if (!made) return ConsoleResult::Fail("cannot spawn \"" + a[0] + "\"");
+        ++_spawnsThisFrame;
+        _spawned.emplace_back(made);
         return ConsoleResult::Ok("spawned " + a[0] + " at " + a[1] + " " + a[2] + " " + a[3]);
     });
     sf::Console::Register("give <weapon>", "hands the player a weapon (Pistol1, Ak47, ...)", [](const Args& a) {
@@ -66,4 +80,6 @@ void ArenaConsole::Uninstall() {
     if (_loadListener) sf::SceneManager::RemoveLoadListener(_loadListener);
     _loadListener = 0;
     _spawningOff = false;
+    _spawned.clear();
+    _spawnsThisFrame = 0;
 }

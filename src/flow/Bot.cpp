@@ -32,7 +32,8 @@ namespace {
 
 constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
 constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
-constexpr float AIM_TOLERANCE = 4.f;   // degrees off the target at which firing starts
+constexpr float AIM_TOLERANCE = 4.f;   // degrees off a near target at which firing starts
+constexpr float AIM_HALF_WIDTH = 1.f;  // metres; a far target is fired at once the line passes this close
 constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
 constexpr float BITE_CLOSE_IN = 3.f;   // metres; a zombie walks up this close to bite
 constexpr float BITE_REACH = 4.5f;     // metres; a zombie bites from here, inside its reach of 5
@@ -87,6 +88,12 @@ sf::GameObject* CharacterOf(sf::GameObject* go) {
     for (sf::GameObject* g = go; g; g = g->Parent())
         if (TeamOf(*g)) return g;
     return nullptr;
+}
+
+// The yaw error (degrees) at which a target this far is fired at: the line of fire is a thin
+// vertical fan, so a far target needs a finer aim than a near one, or the rounds go to waste.
+float AimTolerance(float distance) {
+    return std::min(AIM_TOLERANCE, glm::degrees(std::atan2(AIM_HALF_WIDTH, std::max(distance, 1e-3f))));
 }
 
 // Signed yaw from the player's facing to a direction, degrees, positive to the right.
@@ -302,17 +309,28 @@ void Bot::EndFrame() {
             TapTurn();
             h = 0.f;
         }
-        sf::Input::QueueAxis("Horizontal", h);
         // Close in on a far target; stand and shoot at a near one. A zombie has to walk up to
         // bite, and bites only once per press.
         const bool zombie = GameModel::PlayerTeam == 0;
-        const float distance = glm::length(target->transform().Position() - position);
-        // In a level the way to a far target may lead round lava or through a gate: the NPCs
-        // come to the player, and the bot holds its ground.
+        const glm::vec3 targetPosition = target->transform().Position();
+        const float distance = glm::length(targetPosition - position);
+        // In a level the way to a far target may lead round lava or through a gate, so the bot
+        // walks the navmesh route to it, firing whenever the walk lines it up; with no way there
+        // (a shut gate) it holds its ground and lets the NPC come.
         const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+        const float tolerance = AimTolerance(distance);
+        if (inLevel && !zombie && distance > CLOSE_IN && sf::NavSystem::Instance() && sf::NavSystem::Instance()->Mesh()) {
+            FollowRoute(*player, targetPosition);
+            if (_routeComplete) {
+                SteerToward(*player, targetPosition, yawError);
+                SetFire(std::abs(yawError) < tolerance);
+                return;
+            }
+        }
+        sf::Input::QueueAxis("Horizontal", h);
         const float closeIn = zombie ? BITE_CLOSE_IN : (inLevel ? std::numeric_limits<float>::max() : CLOSE_IN);
         sf::Input::QueueAxis("Vertical", distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f);
-        bool fire = std::abs(yawError) < AIM_TOLERANCE && (!zombie || distance < BITE_REACH);
+        bool fire = std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH);
         // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
         const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
         if (fire && (zombie || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))

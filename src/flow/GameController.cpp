@@ -5,7 +5,9 @@
 #include "player/StickmanController.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
+#include "services/PrivacyPolicy.h"
 #include "ui/GameUIView.h"
+#include "ui/MainMenuController.h"
 #include "world/GameFactory.h"
 
 #include "platform/audio/AudioSystem.h"
@@ -69,6 +71,8 @@ void GameController::Start() {
 
     const std::string playerTemplate = GameModel::PlayerTeam != 0 ? "Game/Stickman" : "Game/StickmanZombie";
     _player.Reset(GameFactory::CreateFromTemplate(playerTemplate, glm::vec3(0.f)));
+    // An arena without its player cannot be played: end the run rather than run one empty.
+    if (!_player) sf::Device::QuitWithError("the player (" + playerTemplate + ") could not be created; the log says why");
 
     if (!GameModel::DifficultyModeSet()) {
         // Decided once per installation; the store keeps it.
@@ -86,7 +90,7 @@ void GameController::Start() {
                                         {{"LaunchAppCount", std::to_string(GameModel::AppLaunchCount())}});
         GameModel::LoggedLaunchApp = true;
     }
-    GameModel::SetAppLaunchCount(GameModel::AppLaunchCount() + 1);
+    GameModel::SetAppLaunchCount(GameModel::CountUp(GameModel::AppLaunchCount()));
 
     GameModel::LogFlurryEvent("StartGame");
     GameModel::LogFlurryTimedEventStart("GameProgress");
@@ -137,12 +141,6 @@ void GameController::GameAction() {
     const float dt = sf::Time::DeltaTime();
     GameModel::TimeSurvived += dt;
 
-    if (StickmanController* player = StickmanController::Instance.Get(); player && sf::Time::TimeScale() == 1.f) {
-        if (sf::Input::GetButtonDown("Fire2")) player->ShootShart();
-        if (sf::Input::GetButtonUp("Fire2")) player->ShootStop();
-        if (sf::Input::GetButtonDown("Fire3")) player->OnRotate180();
-    }
-
     if (GameModel::PlayerTeam >= 1) {
         GameModel::SetFood(GameModel::Food() - 0.009f * dt);
         if (GameModel::Food() < 0.01f) GameModel::DecreaseHealthByStarvation(0.01f * dt);
@@ -162,9 +160,9 @@ void GameController::NextTeamAddScore() {
     _addTeamScoreTimer = float(sf::Random::Range(7, 49));
     if (sf::Time::SceneTime() > 2.0) {
         if (sf::Random::Value() > 0.5f)
-            GameModel::ScoreRed += 1;
+            GameModel::ScoreRed = GameModel::CountUp(GameModel::ScoreRed);
         else
-            GameModel::ScoreBlue += 1;
+            GameModel::ScoreBlue = GameModel::CountUp(GameModel::ScoreBlue);
     }
 }
 
@@ -209,7 +207,7 @@ void GameController::OnPauseGame() {
     InterstitialIntegration::ShowInterstial();
     sf::Time::SetTimeScale(0.f);
     if (_gameView) _gameView->SetUIPause();
-    // The consent screen's banner is opened here too once that screen is part of the game.
+    if (PrivacyPolicy* privacy = PrivacyPolicy::Instance.Get()) privacy->OpenPolicyBannerGUI();
 }
 
 void GameController::OnUnPauseGame() {
@@ -230,6 +228,7 @@ void GameController::OnLoadMenu() {
 
 void GameController::OnLoadLevels() {
     GameModel::LogFlurryEvent("OnLoadLevels");
+    MainMenuController::LoadLevelMenuOnStart = true;
     sf::SceneManager::LoadScene("Menu");
 }
 

@@ -19,7 +19,7 @@ void TeamVictoryUI::Reflect(sf::Reflector& r) {
 void TeamVictoryUI::Start() {
     for (auto* label : {&_textBlueWins, &_textRedWins, &_textDraw})
         if (*label) (*label)->SetActive(false);
-    GameModel::SetMissionNumber(GameModel::MissionNumber() + 1);
+    GameModel::SetMissionNumber(GameModel::CountUp(GameModel::MissionNumber()));
     GameModel::RedBlueScoreStartSet = false;
     GameModel::NewGame = true;
     Invoke("LoadGame", 3.f);

@@ -324,7 +324,7 @@ void EnemyStickman::OnDie(bool byPlayer) {
                 MissionObjectivesRegistry::OnObjectiveEvent(_dinoType);
             else
                 MissionObjectivesRegistry::OnObjectiveEventKillStickman();
-            ++GameModel::StickmenKilled;
+            GameModel::StickmenKilled = GameModel::CountUp(GameModel::StickmenKilled);
             GameModel::OnKillStickmanInvoke();
             GameModel::OnKillEnemyInvoke();
             GameModel::AddScoreForPlayerTeam();

@@ -263,7 +263,7 @@ void EnemyStickmanZombie::OnDie(bool byPlayer) {
             MissionObjectivesRegistry::OnObjectiveEventKillStickman();
         GameModel::LastKillTimeByPlayer = Now();
         GameModel::LogFlurryEvent("Killed Enemy Zombie Stickman");
-        GameModel::SetZombiesKilled(GameModel::ZombiesKilled() + 1);
+        GameModel::SetZombiesKilled(GameModel::CountUp(GameModel::ZombiesKilled()));
         GameModel::OnKillEnemyInvoke();
         GameModel::OnKillZombieInvoke();
         GameModel::AddPlayerXp();

@@ -12,6 +12,7 @@ SF_REGISTER_COMPONENT(LevelEnemySpawner);
 void LevelEnemySpawner::Reflect(sf::Reflector& r) {
     r.Field("_timer", _timer);
     r.Field("_camera", _camera);
+    r.Field("_templates", _templates);
 }
 
 void LevelEnemySpawner::Update() {
@@ -23,5 +24,12 @@ void LevelEnemySpawner::Spawn() {
     float wait = float(sf::Random::Range(10, 19) - GameModel::Kills);
     _timer = wait < MIN_TIMER ? SHORT_TIMER : wait;
     _spawnTries = 0;
-    GameFactory::CreateEnemy(transform().Position());
+    if (_templates.empty()) {
+        GameFactory::CreateEnemy(transform().Position());
+        return;
+    }
+    // One template needs no draw, so a single-kind spawner leaves the random stream as the
+    // default one does.
+    const int pick = _templates.size() == 1 ? 0 : sf::Random::Range(0, int(_templates.size()) - 1);
+    GameFactory::CreateFromTemplate(_templates[pick].path, transform().Position());
 }

@@ -1,10 +1,14 @@
 #pragma once
 // LevelEnemySpawner: a level's NPC source. It creates "Game/Enemy" at its own position in its
 // first frame and then every 10 to 19 seconds; more kills by the player shorten the wait, but
-// never below 10 seconds.
+// never below 10 seconds. A level may name other templates to spawn instead (zombies from a
+// crypt, a mixed wave): each spawn then takes one of them at random.
 
+#include "platform/reflect/FieldCodec.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 class LevelEnemySpawner : public sf::Component {
     SF_COMPONENT(LevelEnemySpawner)
@@ -21,6 +25,8 @@ public:
     /// Kept for content; not used.
     sf::Ref<sf::Camera> _camera;
     int _spawnTries = 0;
+    /// Templates to spawn from, one drawn per spawn; empty: "Game/Enemy".
+    std::vector<sf::TemplateRef> _templates;
 
 private:
     void Spawn();

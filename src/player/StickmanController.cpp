@@ -2,9 +2,11 @@
 
 #include "core/GameModel.h"
 #include "player/HitTarget.h"
+#include "player/PlayerInput.h"
 #include "player/StickmanSounds.h"
 #include "player/StickmanWeaponsView.h"
 #include "player/TeamMaterialSetter.h"
+#include "services/InterstitialIntegration.h"
 #include "ui/GameUIView.h"
 #include "ui/GameUIViewLevels.h"
 #include "platform/anim/Animation.h"
@@ -26,9 +28,6 @@
 SF_REGISTER_COMPONENT(StickmanController);
 
 namespace {
-
-const std::string LEFT_CONTROL = "Left Ctrl";
-const std::string FIRE_KEY = "Z";
 
 struct StickmanControllerStatics {
     StickmanControllerStatics() {
@@ -136,7 +135,7 @@ float StickmanController::JoystickHorizontal() const {
 }
 
 void StickmanController::LateUpdate() {
-    if (IsDestroyRequested()) return;  // died this frame
+    if (IsDestroyRequested() || gameObject()->IsDestroyRequested()) return;  // died this frame
     // A HUD that started after the player still gets its controls hooked.
     if (!_controlsAttached && GameUIView::Instance) AttachToHud();
     const float dt = sf::Time::DeltaTime();
@@ -159,8 +158,11 @@ void StickmanController::LateUpdate() {
 
     Turn();
 
-    if (sf::Input::GetKeyDown(LEFT_CONTROL) || sf::Input::GetKeyDown(FIRE_KEY)) ShootShart();
-    if (sf::Input::GetKeyUp(LEFT_CONTROL) || sf::Input::GetKeyUp(FIRE_KEY)) ShootStop();
+    // Keys, mouse buttons and pads, as the fire and turn buttons' presses.
+    if (PlayerInput::FirePressed()) ShootShart();
+    if (PlayerInput::FireReleased()) ShootStop();
+    if (PlayerInput::TurnAboutPressed()) OnRotate180();
+    PlayerInput::KeepPointerWhilePlaying();
 
     if (_shooting) UpdateShooting();
     UpdateLocomotion();
@@ -174,6 +176,9 @@ void StickmanController::Turn() {
     } else if (!needMouseUp) {
         transform().Rotate({0.f, JoystickHorizontal() * 120.f * sf::Time::DeltaTime(), 0.f});
     }
+    // The mouse and the pad's right stick turn the player just as a swipe does, whatever the
+    // touch controls are doing.
+    if (const float look = PlayerInput::LookDegrees(); look != 0.f) transform().Rotate({0.f, look, 0.f});
 }
 
 void StickmanController::UpdateShooting() {
@@ -252,6 +257,7 @@ void StickmanController::ShootShart() {
     const WeaponTypes weapon = GameModel::ActiveWeapon;
     if (weapon == WeaponTypes::None || IsDestroyRequested()) return;
     _shooting = true;
+    InterstitialIntegration::AllowShowInterstitial = true;
     if (!_running) Play(AnimationsOf(weapon).Shoot);
     if (_sounds) _sounds->PlaySound(weapon);
     if (_weaponsView) _weaponsView->SetWeaponFiring(true, !_running, weapon);
@@ -289,6 +295,7 @@ float StickmanController::GetFingerXForLR() const {
 void StickmanController::OnGetDamage(bool attack) {
     if (attack && _sounds) _sounds->PlayGetDamage();
     if (sf::Device::IsDevelopmentRun() && GameModel::GodMode) return;
+    InterstitialIntegration::AllowShowInterstitial = true;
     if (GameModel::Health() < 0.f) Die();
 }
 

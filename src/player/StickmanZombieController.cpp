@@ -2,6 +2,7 @@
 
 #include "core/GameModel.h"
 #include "player/HitTarget.h"
+#include "player/PlayerInput.h"
 #include "player/StickmanController.h"
 #include "player/StickmanSounds.h"
 #include "player/TeamMaterialSetter.h"
@@ -22,9 +23,6 @@
 SF_REGISTER_COMPONENT(StickmanControllerZombie);
 
 namespace {
-
-const std::string LEFT_CONTROL = "Left Ctrl";
-const std::string FIRE_KEY = "Z";
 
 }  // namespace
 
@@ -101,16 +99,19 @@ float StickmanControllerZombie::JoystickHorizontal() const {
 }
 
 void StickmanControllerZombie::LateUpdate() {
-    if (IsDestroyRequested()) return;  // died this frame
+    if (IsDestroyRequested() || gameObject()->IsDestroyRequested()) return;  // died this frame
     if (!_controlsAttached && GameUIView::Instance) AttachToHud();
     const float dt = sf::Time::DeltaTime();
 
     KeepOnGround();
     if (sf::Device::IsDevelopmentRun() && sf::Input::GetKeyDown("A")) sf::Time::SetTimeScale(1.f);
-    transform().Rotate({0.f, JoystickHorizontal() * 120.f * dt, 0.f});
+    transform().Rotate({0.f, JoystickHorizontal() * 120.f * dt + PlayerInput::LookDegrees(), 0.f});
 
-    if (sf::Input::GetKeyDown(LEFT_CONTROL) || sf::Input::GetKeyDown(FIRE_KEY)) ShootShart();
-    if (sf::Input::GetKeyUp(LEFT_CONTROL) || sf::Input::GetKeyUp(FIRE_KEY)) _shooting = false;
+    // Keys, mouse buttons and pads bite and turn about as the fire and turn buttons do.
+    if (PlayerInput::FirePressed()) ShootShart();
+    if (PlayerInput::FireReleased()) _shooting = false;
+    if (PlayerInput::TurnAboutPressed()) OnRotate180();
+    PlayerInput::KeepPointerWhilePlaying();
 
     if (_shooting) {
         if (_characterAnimationTop && !_running)

@@ -53,7 +53,7 @@ void MissionObjectivesUI::SetMissionObjectivesOff() {
 }
 
 void MissionObjectivesUI::UpdateObjectives() {
-    if (_textMissionNumber) _textMissionNumber->SetText("Mission " + std::to_string(GameModel::MissionNumber() + 1));
+    if (_textMissionNumber) _textMissionNumber->SetText("Mission " + std::to_string(GameModel::MissionNumber() + 1LL));
     if (_missionText1) _missionText1->SetText("");
     if (_missionText2) _missionText2->SetText("");
     const auto& objectives = GameModel::MissionObjectives;

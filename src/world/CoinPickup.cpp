@@ -10,7 +10,7 @@ SF_REGISTER_COMPONENT(CoinPickup);
 void CoinPickup::Take(bool isPlayer) {
     if (!isPlayer) return;
     ShowPickupEffect();
-    GameModel::SetCoins(GameModel::Coins() + 1);
+    GameModel::SetCoins(GameModel::CountUp(GameModel::Coins()));
     MissionObjectivesRegistry::OnObjectiveEventCoin();
     GameModel::OnCollectCoinsInvoke();
     sf::SceneManager::Destroy(gameObject());

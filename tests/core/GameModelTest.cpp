@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +289,34 @@ TEST_F(GameModelTest, OnKillEnemyInvokeCountsTheKillWithoutHandlers) {
     EXPECT_EQ(GameModel::Kills, 2);
     GameModel::OnKillStickmanInvoke();  // only OnKillEnemy counts
     EXPECT_EQ(GameModel::Kills, 2);
+}
+
+// Counters stop at the largest int instead of wrapping round to a negative count: a store
+// another program wrote, or the console, may already have them there.
+TEST_F(GameModelTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::function<void()> setUp, deed;
+        std::function<int()> read;
+    } cases[] = {
+        {"a level-up from the last level", [] { GameModel::SetLevel(kMax); GameModel::SetXp(1.5f); },
+         &GameModel::AddPlayerXp, &GameModel::Level},
+        {"a kill", [] { GameModel::Kills = kMax; }, &GameModel::OnKillEnemyInvoke, [] { return GameModel::Kills; }},
+        {"a team point", [] { GameModel::PlayerTeam = 1; GameModel::ScoreBlue = kMax; },
+         &GameModel::AddScoreForPlayerTeam, [] { return GameModel::ScoreBlue; }},
+        {"an objective's counter",
+         [] {
+             GameModel::MissionObjectives = {MissionObjective(10)};
+             GameModel::ObjectivesCounters = {kMax};
+         },
+         &MissionObjectivesRegistry::OnObjectiveEventKillStickman, [] { return GameModel::ObjectivesCounters[0]; }},
+    };
+    for (auto& c : cases) {
+        c.setUp();
+        c.deed();
+        EXPECT_EQ(c.read(), kMax) << c.what;
+    }
 }
 
 // ---- rules ----

@@ -69,6 +69,38 @@ TEST_F(ArenaConsoleTest, SpawnGiveAndGodDoWhatTheySay) {
     EXPECT_FALSE(GameModel::GodMode);
 }
 
+// A script cannot bury the game in objects: spawn makes at most so many in a frame and keeps at
+// most so many standing, and says so when it refuses.
+TEST_F(ArenaConsoleTest, SpawnIsCappedInOneFrameAndInAll) {
+    Open("Survival");
+    auto spawnMany = [](int n) {
+        int made = 0;
+        std::string refusal;
+        for (int i = 0; i < n; ++i) {
+            sf::ConsoleResult r = sf::Console::Run("spawn Game/PracticeDummy " + std::to_string(i % 20) + " 0 30");
+            if (r.ok) ++made;
+            else refusal = r.text;
+        }
+        return std::make_pair(made, refusal);
+    };
+    auto [made, refusal] = spawnMany(ArenaConsole::MaxSpawnsPerFrame + 5);
+    EXPECT_EQ(made, ArenaConsole::MaxSpawnsPerFrame);
+    EXPECT_NE(refusal.find("at most 50 in one frame"), std::string::npos) << refusal;
+    int total = made;
+    while (total < ArenaConsole::MaxSpawnedAlive) {
+        Frames(1);
+        total += spawnMany(ArenaConsole::MaxSpawnsPerFrame).first;
+    }
+    Frames(1);
+    std::tie(made, refusal) = spawnMany(1);
+    EXPECT_EQ(made, 0);
+    EXPECT_NE(refusal.find("300 spawned objects already stand"), std::string::npos) << refusal;
+    // What is gone makes room again.
+    sf::SceneManager::Destroy(sf::GameObject::Find("PracticeDummy"));
+    Frames(1);
+    EXPECT_EQ(spawnMany(2).first, 1);
+}
+
 // A stand-in for the NPC spawner, answering to its type name. It is kept out of the registry so
 // that content never gets it in place of the real one.
 class FakeSpawner : public sf::Component {

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped arena and team screens in a fresh engine: real content, a real settings store,
-// the game state as at app start, the log captured.
+// The shipped arena and team screens in a fresh engine: real content and input bindings, a real
+// settings store, the game state as at app start, the log captured.
 
 #include "core/CoreFixture.h"
 
@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         CoreEngineTest::SetUp();
         sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+        sf::InputBindings::Load("");
         sf::Device::Reset();
         log = std::make_unique<sf::LogCapture>();
         _loadListener = sf::SceneManager::AddLoadListener([this](sf::Scene&, sf::LoadMode) {

@@ -120,12 +120,10 @@ TEST_F(LevelModeTest, EscapePausesWhilePlayingAndLeavesForTheMenuOtherwise) {
     EXPECT_EQ(sf::Time::TimeScale(), 1.f);
     EXPECT_TRUE(Shown("UIGame"));
 
-    // Paused: Escape goes to the menu (which may not be there yet: a logged missing scene).
+    // Paused: Escape goes to the menu.
     TapKey("Escape");
-    const size_t before = log->Lines().size();
     TapKey("Escape");
-    EXPECT_GT(LogCount("\"Menu\""), 0);
-    EXPECT_GT(log->Lines().size(), before);
+    EXPECT_EQ(Active(), "MainMenu");
 }
 
 TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
@@ -135,13 +133,13 @@ TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
     TapKey("Escape");
     EXPECT_EQ(sf::Time::TimeScale(), 0.f);
     EXPECT_TRUE(Shown("UIGamePause"));
-    EXPECT_EQ(LogCount("\"Menu\""), 0);
+    EXPECT_EQ(Active(), "GameLevels");
 
     Play(2);
     GameModel::OnGameWinInvoke();
     Frames(1);
     TapKey("Escape");
-    EXPECT_GT(LogCount("\"Menu\""), 0);
+    EXPECT_EQ(Active(), "MainMenu");
 }
 
 TEST_F(LevelModeTest, NextLevelPlaysTheFollowingOneButNotPastFifteen) {

@@ -1,7 +1,10 @@
 #include "npc/SpawnerFixture.h"
 
 #include "npc/LevelEnemySpawner.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/time/Random.h"
+
+#include <set>
 
 namespace {
 
@@ -43,6 +46,35 @@ TEST_F(LevelEnemySpawnerTest, KillsShortenTheWaitButNeverBelowTen) {
         Frames(1);
         EXPECT_EQ(spawner->_timer, c.timer) << "draw " << c.draw << ", " << c.kills << " kills";
         Restart();
+    }
+}
+
+// A level names what its spawner sends: one template always, several drawn at random; a path
+// that names no template is refused when the level loads, not at the first spawn.
+TEST_F(LevelEnemySpawnerTest, SpawnsTheTemplatesTheLevelNames) {
+    struct Case {
+        const char* templates;
+        std::set<std::string> names;
+    } cases[] = {{R"(["Game/EnemyBlue"])", {"EnemyBlue"}}, {R"(["Game/EnemyComp", "Game/EnemyOvi"])", {"EnemyComp", "EnemyOvi"}}};
+    for (const Case& c : cases) {
+        LoadScene("Level1");
+        GameModel::Kills = 100;  // every wait 11 s
+        nlohmann::json node = {{"name", "Crypt"},
+                               {"components", {{{"type", "LevelEnemySpawner"}, {"_templates", nlohmann::json::parse(c.templates)}}}}};
+        sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "level.json"));
+        sf::Random::Seed(3);
+        Frames(60 * 11 * 12 + 1);  // the first spawn and twelve more
+        std::vector<std::string> spawned = Spawned();
+        ASSERT_EQ(spawned.size(), 13u) << c.templates;
+        EXPECT_EQ(std::set<std::string>(spawned.begin(), spawned.end()), c.names) << c.templates;
+        Restart();
+    }
+    nlohmann::json bad = {{"name", "Crypt"}, {"components", {{{"type", "LevelEnemySpawner"}, {"_templates", {"Game/NoSuchThing"}}}}}};
+    try {
+        sf::ContentLoader::BuildNode(bad, "level.json");
+        ADD_FAILURE() << "a missing template loaded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Game/NoSuchThing"), std::string::npos) << e.what();
     }
 }
 

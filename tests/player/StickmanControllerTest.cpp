@@ -10,6 +10,7 @@
 #include "platform/gui/PointerHandlers.h"
 #include "platform/gui/Slider.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/render/Camera.h"
@@ -31,6 +32,7 @@ protected:
         PlayerTest::SetUp();
         UseShippedAssets();
         sf::Input::Reset();
+        sf::InputBindings::Load("");  // the shipped keys: Left Ctrl and Z fire
         Box("Floor", {0, -0.5f, 0}, {200, 1, 200});
         GameModel::StartGame();
         GameModel::PlayerTeam = 2;

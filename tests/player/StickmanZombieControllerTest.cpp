@@ -8,6 +8,7 @@
 #include "player/StickmanZombieController.h"
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/render/ParticleEmitter.h"
@@ -27,6 +28,7 @@ protected:
         PlayerTest::SetUp();
         UseShippedAssets();
         sf::Input::Reset();
+        sf::InputBindings::Load("");  // the shipped keys: Left Ctrl and Z fire
         auto* floor = sf::SceneManager::CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<sf::BoxCollider>()->SetSize({200, 1, 200});

@@ -49,6 +49,12 @@ TEST(CommandLine, BadInputEndsWithOneLineAndAFailureStatus) {
         {{"--headless", "--frobnicate"}, "error:"},
         {{"--headless", "--fps", "abc"}, "error:"},
         {{"--headless", "--script", "/no/such/file.json"}, "error:"},
+        {{"--headless", "--seconds", "nan"}, "error:"},
+        {{"--headless", "--fps", "nan"}, "error:"},
+        {{"--headless", "--trace-every", "nan"}, "error:"},
+        {{"--headless", "--trace-every", "1e-12"}, "shorter than one frame"},
+        {{"--headless", "--fps", "30", "--trace-every", "0.02"}, "shorter than one frame"},
+        {{"--headless", "--data-dir", ""}, "--data-dir needs a folder"},
     };
     for (auto& c : cases) {
         auto r = RunStickfront(c.args, false);
@@ -61,6 +67,30 @@ TEST(CommandLine, BadInputEndsWithOneLineAndAFailureStatus) {
         EXPECT_EQ(errors, 1) << r.output;
         EXPECT_LE(CountLines(r.output), 2) << r.output;
     }
+}
+
+// A script that is wrong ends the run before it starts, naming the file and the value.
+TEST(CommandLine, AMalformedScriptEndsTheRunWithItsFileAndPointer) {
+    std::string dir = sftest::FreshDir("badscript");
+    std::string script = dir + "/keys.json";
+    std::ofstream(script) << R"([{"t": 0.1, "tap": "W"}, {"t": 0.1, "key": "W", "down": "yes"}])";
+    auto r = RunStickfront({"--headless", "--scene", "Sandbox", "--seconds", "1", "--quiet", "--script", script}, false);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("error: " + script + " at /1/down: expected a boolean, not the string \"yes\""), std::string::npos)
+        << r.output;
+}
+
+// Asked to run faster than it can, the game says so and runs at the speeds it can.
+TEST(CommandLine, ATimeScaleBeyondTheLimitIsRefusedAndTheRunEnds) {
+    auto r = RunStickfront({"--headless", "--scene", "Sandbox", "--seconds", "2", "--quiet", "--exec", "timescale 1e7; timescale 100"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    bool refused = false;
+    for (auto& l : OfType(r.trace, "log"))
+        refused = refused || l["line"].get<std::string>().find("> timescale 1e7: Usage: timescale <s>, s from 0 to 100") != std::string::npos;
+    EXPECT_TRUE(refused);
+    auto states = OfType(r.trace, "state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["timeScale"], 100.0);
 }
 
 TEST(CommandLine, ConsoleCommandsFromExecAndScripts) {

@@ -157,34 +157,40 @@ TEST(DevicePlay, APadAloneResumesAndRestartsFromThePausePanel) {
     EXPECT_EQ(tl.At(5.5).timeScale, 1.f) << "and plays on";
 }
 
-TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveTheProgram) {
+// A click (or a tap: "windowFinger") on a UI element, as script entries ending in a comma.
+std::string Click(double t, const std::string& element, const char* device = "windowMouse") {
+    const char* extra = std::string(device) == "windowFinger" ? R"(, "finger": 5)" : "";
+    char text[512];
+    std::snprintf(text, sizeof text, R"({"t": %.2f, "%s": "down", "on": "%s"%s}, {"t": %.2f, "%s": "up", "on": "%s"%s},)", t,
+                  device, element.c_str(), extra, t + 0.05, device, element.c_str(), extra);
+    return text;
+}
+
+// The keyboard walks and turns; fingers work the HUD's touch controls while the mouse is
+// captured for play; the mouse clicks through the menus once a pause has let it go.
+TEST(DevicePlay, KeysWalkAndTurnFingersWorkTheHudTheMouseTheMenusAndTheOptionsOutliveTheProgram) {
     const std::string data = sftest::FreshDir("kbm") + "/data";
-    auto click = [](double t, const std::string& element) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      R"({"t": %.2f, "windowMouse": "down", "on": "%s"}, {"t": %.2f, "windowMouse": "up", "on": "%s"},)",
-                      t, element.c_str(), t + 0.05, element.c_str());
-        return std::string(text);
-    };
+    auto click = [](double t, const std::string& element) { return Click(t, element); };
+    auto tap = [](double t, const std::string& element) { return Click(t, element, "windowFinger"); };
     const std::string pause = "SurvivalHUD/UIGamePause/", options = "SurvivalHUD/Options/Panel/Window/";
     auto r = PlayArena(std::string("[") + R"(
         {"t": 0.3, "exec": "give MachineGun"},
         {"t": 0.5, "windowKey": "W", "down": true}, {"t": 1.3, "windowKey": "W", "down": false},
         {"t": 1.4, "windowKey": "D", "down": true}, {"t": 1.9, "windowKey": "D", "down": false},
         {"t": 2.0, "windowKey": "Up", "down": true}, {"t": 2.7, "windowKey": "Up", "down": false},
-        {"t": 2.8, "windowMouse": "down", "at": [320, 166]}, {"t": 2.9, "windowMouse": "move", "at": [340, 166]},
-        {"t": 3.0, "windowMouse": "move", "at": [360, 166]}, {"t": 3.1, "windowMouse": "move", "at": [384, 166]},
-        {"t": 3.2, "windowMouse": "up", "at": [384, 166]},
+        {"t": 2.8, "windowFinger": "down", "finger": 3, "at": [320, 166]}, {"t": 2.9, "windowFinger": "move", "finger": 3, "at": [340, 166]},
+        {"t": 3.0, "windowFinger": "move", "finger": 3, "at": [360, 166]}, {"t": 3.1, "windowFinger": "move", "finger": 3, "at": [384, 166]},
+        {"t": 3.2, "windowFinger": "up", "finger": 3, "at": [384, 166]},
         {"t": 3.3, "windowKey": "S", "down": true}, {"t": 3.9, "windowKey": "S", "down": false},
         {"t": 4.0, "windowKey": "Left", "down": true}, {"t": 4.5, "windowKey": "Left", "down": false},
         {"t": 4.6, "windowKey": "Down", "down": true}, {"t": 5.2, "windowKey": "Down", "down": false},)" +
-                           click(5.3, "SurvivalHUD/UIGame/ButtonTurn") + R"(
+                           tap(5.3, "SurvivalHUD/UIGame/ButtonTurn") + R"(
         {"t": 5.45, "windowKey": "W", "down": true}, {"t": 5.95, "windowKey": "W", "down": false},
         {"t": 6.0, "windowKey": "R", "down": true}, {"t": 6.05, "windowKey": "R", "down": false},
         {"t": 6.2, "windowKey": "W", "down": true}, {"t": 6.7, "windowKey": "W", "down": false},
-        {"t": 6.9, "windowMouse": "down", "on": "SurvivalHUD/UIGame/ButtonShoot"},
-        {"t": 7.4, "windowMouse": "up", "on": "SurvivalHUD/UIGame/ButtonShoot"},)" +
-                           click(7.7, "SurvivalHUD/UIGame/PauseButton") + click(7.9, pause + "Resume") +
+        {"t": 6.9, "windowFinger": "down", "finger": 4, "on": "SurvivalHUD/UIGame/ButtonShoot"},
+        {"t": 7.4, "windowFinger": "up", "finger": 4, "on": "SurvivalHUD/UIGame/ButtonShoot"},)" +
+                           tap(7.7, "SurvivalHUD/UIGame/PauseButton") + click(7.9, pause + "Resume") +
                            R"({"t": 8.2, "windowKey": "Escape", "down": true}, {"t": 8.25, "windowKey": "Escape", "down": false},)" +
                            click(8.4, pause + "Options") + click(8.6, options + "VolumeDown") +
                            click(8.8, options + "Fullscreen") + click(9.0, options + "Vsync") +
@@ -203,17 +209,17 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
     EXPECT_NEAR(Turned(w, up), 60, 20) << "D held half a second turns right at 120 degrees a second";
     ExpectWalks(tl, 3.4, 3.9, "S");
     double back = Heading(tl.Walked(3.4, 3.9)) + 180;
-    EXPECT_NEAR(Turned(up, back), 30, 8) << "a drag over a tenth of the width on the turn strip turns 30 degrees";
+    EXPECT_NEAR(Turned(up, back), 30, 8) << "a finger's drag over a tenth of the width on the turn strip turns 30 degrees";
     ExpectWalks(tl, 4.7, 5.2, "the down arrow");
     double down = Heading(tl.Walked(4.7, 5.2)) + 180;
     EXPECT_NEAR(Turned(back, down), -60, 20) << "the left arrow turns left";
     ExpectWalks(tl, 5.55, 5.95, "W after the turn button");
     double turned = Heading(tl.Walked(5.55, 5.95));
-    EXPECT_NEAR(std::abs(Turned(down, turned)), 180, 15) << "a click on the turn button turns the player round";
+    EXPECT_NEAR(std::abs(Turned(down, turned)), 180, 15) << "a tap on the turn button turns the player round";
     ExpectWalks(tl, 6.3, 6.7, "W after R");
     EXPECT_NEAR(std::abs(Turned(turned, Heading(tl.Walked(6.3, 6.7)))), 180, 15) << "R (Fire3) turns the player round";
 
-    EXPECT_LT(tl.At(7.4).ammo, tl.At(6.9).ammo - 10) << "the mouse held on the fire button fires";
+    EXPECT_LT(tl.At(7.4).ammo, tl.At(6.9).ammo - 10) << "a finger held on the fire button fires";
     EXPECT_EQ(tl.At(7.7).ammo, tl.At(7.5).ammo) << "and stops when released";
     EXPECT_EQ(tl.At(7.85).timeScale, 0.f) << "the pause button pauses";
     EXPECT_EQ(tl.At(8.1).timeScale, 1.f) << "Resume resumes";
@@ -252,6 +258,115 @@ TEST(DevicePlay, KeyboardAndMouseWalkTurnFirePauseRestartAndTheOptionsOutliveThe
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(sftest::LoadPng(shot).width, 1280) << "the window opened fullscreen on the 1280 x 720 screen";
     for (auto& o : stored) EXPECT_NEAR(read(o), o.afterSecondRun, 1e-4) << o.key;
+}
+
+// When the pointer was captured (true) or let go (false), from the window's log lines.
+std::vector<std::pair<double, bool>> Captures(const sftest::RunResult& r) {
+    std::vector<std::pair<double, bool>> out;
+    for (auto& l : sftest::OfType(r.trace, "log")) {
+        const std::string line = l["line"].get<std::string>();
+        if (line.find("Pointer captured for play") != std::string::npos) out.emplace_back(l["t"].get<double>(), true);
+        if (line.find("Pointer released") != std::string::npos) out.emplace_back(l["t"].get<double>(), false);
+    }
+    return out;
+}
+
+// The desktop way: the captured mouse turns the player and its buttons fire and turn about;
+// a pause and a window out of focus let the pointer go, and play takes it again.
+TEST(DevicePlay, TheCapturedMouseLooksFiresAndTurnsAboutAndIsLetGoByPausesAndFocus) {
+    const std::string pause = "SurvivalHUD/UIGamePause/";
+    auto r = PlayArena(R"([
+        {"t": 0.3, "exec": "give Ak47"},
+        {"t": 0.5, "windowKey": "W", "down": true}, {"t": 1.1, "windowKey": "W", "down": false},
+        {"t": 1.2, "windowMouse": "motion", "by": [100, 0]}, {"t": 1.25, "windowMouse": "motion", "by": [150, 0]},
+        {"t": 1.3, "windowMouse": "motion", "by": [50, 0]}, {"t": 1.35, "windowMouse": "motion", "by": [0, 250]},
+        {"t": 1.4, "windowKey": "W", "down": true}, {"t": 2.0, "windowKey": "W", "down": false},
+        {"t": 2.2, "windowMouse": "down"}, {"t": 3.2, "windowMouse": "up"},
+        {"t": 3.4, "windowMouse": "down", "mouseButton": 1}, {"t": 3.45, "windowMouse": "up", "mouseButton": 1},
+        {"t": 3.6, "windowKey": "W", "down": true}, {"t": 4.1, "windowKey": "W", "down": false},
+        {"t": 4.3, "windowKey": "Escape", "down": true}, {"t": 4.35, "windowKey": "Escape", "down": false},
+        {"t": 4.6, "windowMouse": "motion", "by": [300, 0]},
+        {"t": 4.8, "windowMouse": "down", "at": [20, 340]}, {"t": 4.85, "windowMouse": "up", "at": [20, 340]},)" +
+                       Click(5.0, pause + "Resume") + R"(
+        {"t": 5.3, "windowFocus": "lost"},
+        {"t": 5.5, "windowMouse": "motion", "by": [300, 0]},
+        {"t": 5.7, "windowFocus": "gained"},
+        {"t": 6.0, "windowKey": "W", "down": true}, {"t": 6.5, "windowKey": "W", "down": false}
+    ])",
+                       sftest::FreshDir("mouse") + "/data", 7);
+    ASSERT_EQ(r.status, 0) << r.output;
+    Timeline tl(r.trace);
+
+    ExpectWalks(tl, 0.6, 1.1, "W");
+    ExpectWalks(tl, 1.5, 2.0, "W after the mouse moved");
+    const double first = Heading(tl.Walked(0.6, 1.1)), looked = Heading(tl.Walked(1.5, 2.0));
+    EXPECT_NEAR(Turned(first, looked), 30, 3) << "300 counts to the right turn 30 degrees right; up and down turn nothing";
+
+    EXPECT_NEAR(tl.At(2.2).ammo - tl.At(3.3).ammo, 60, 8) << "a second's held left click spends 60 rounds of the Ak47";
+    EXPECT_EQ(tl.At(4.2).ammo, tl.At(3.4).ammo) << "and firing stops with the button";
+
+    ExpectWalks(tl, 3.7, 4.1, "W after the right click");
+    const double about = Heading(tl.Walked(3.7, 4.1));
+    EXPECT_NEAR(std::abs(Turned(looked, about)), 180, 5) << "the right button turns the player round";
+
+    EXPECT_EQ(tl.At(4.9).timeScale, 0.f) << "Escape pauses, and a click on the panel's backdrop does nothing";
+    EXPECT_EQ(tl.At(4.9).ammo, tl.At(4.2).ammo) << "a click while paused is no shot";
+    EXPECT_EQ(tl.At(5.2).timeScale, 1.f) << "the mouse clicks Resume";
+    ExpectWalks(tl, 6.1, 6.5, "W at the end");
+    EXPECT_NEAR(std::abs(Turned(about, Heading(tl.Walked(6.1, 6.5)))), 0, 3)
+        << "the mouse turns nothing while paused or while the window is out of focus";
+
+    // Captured from the start of play; let go by the pause and the lost focus; taken again by
+    // Resume and the focus coming back.
+    auto captures = Captures(r);
+    ASSERT_EQ(captures.size(), 5u) << r.output;
+    const std::pair<double, double> expected[] = {{0.0, 0.3}, {4.3, 4.45}, {5.0, 5.2}, {5.3, 5.45}, {5.7, 5.85}};
+    for (size_t i = 0; i < captures.size(); ++i) {
+        EXPECT_EQ(captures[i].second, i % 2 == 0) << "change " << i;
+        EXPECT_GE(captures[i].first, expected[i].first) << "change " << i;
+        EXPECT_LE(captures[i].first, expected[i].second) << "change " << i;
+    }
+}
+
+// Keys rebound on the controls panel and the panel's settings are there when the game starts
+// again: the new fire key fires, the old one does not, and the mouse turns the other way.
+TEST(DevicePlay, ARebindingAndTheMouseSettingsFromTheControlsPanelOutliveTheProgram) {
+    const std::string data = sftest::FreshDir("rebind") + "/data";
+    const std::string controls = "SurvivalHUD/Options/Controls/Panel/Window/";
+    // Row 5 is Fire, the sixth action of the shipped bindings.
+    auto first = PlayArena(R"([
+        {"t": 0.5, "windowKey": "Escape", "down": true}, {"t": 0.55, "windowKey": "Escape", "down": false},)" +
+                               Click(0.8, "SurvivalHUD/UIGamePause/Options") +
+                               Click(1.0, "SurvivalHUD/Options/Panel/Window/Controls") + Click(1.2, controls + "Rows/Row5/Keys") + R"(
+        {"t": 1.4, "windowKey": "F", "down": true}, {"t": 1.45, "windowKey": "F", "down": false},)" +
+                               Click(1.6, controls + "InvertMouse") + Click(1.8, controls + "SensitivityUp") + R"(
+        {"t": 2.0, "exec": "quit"}
+    ])",
+                           data, 4);
+    ASSERT_EQ(first.status, 0) << first.output;
+    {
+        std::ifstream in(data + "/input.json");
+        ASSERT_TRUE(in) << "the rebinding is written to the data directory";
+        json user = json::parse(in);
+        EXPECT_EQ(user["buttons"]["Fire2"], json({"F", "Mouse Left"})) << user.dump();
+        EXPECT_FALSE(user.contains("axes")) << "only what differs from the shipped bindings is written";
+    }
+
+    auto again = PlayArena(R"([
+        {"t": 0.3, "exec": "give Ak47"},
+        {"t": 0.5, "windowKey": "Left Ctrl", "down": true}, {"t": 1.0, "windowKey": "Left Ctrl", "down": false},
+        {"t": 1.2, "windowKey": "F", "down": true}, {"t": 1.7, "windowKey": "F", "down": false},
+        {"t": 1.9, "windowKey": "W", "down": true}, {"t": 2.4, "windowKey": "W", "down": false},
+        {"t": 2.5, "windowMouse": "motion", "by": [200, 0]},
+        {"t": 2.7, "windowKey": "W", "down": true}, {"t": 3.2, "windowKey": "W", "down": false}
+    ])",
+                           data, 4);
+    ASSERT_EQ(again.status, 0) << again.output;
+    Timeline tl(again.trace);
+    EXPECT_EQ(tl.At(1.1).ammo, tl.At(0.4).ammo) << "Left Ctrl no longer fires";
+    EXPECT_NEAR(tl.At(0.4).ammo - tl.At(1.8).ammo, 30, 6) << "F fires";
+    const double before = Heading(tl.Walked(2.0, 2.4)), after = Heading(tl.Walked(2.8, 3.2));
+    EXPECT_NEAR(Turned(before, after), -22, 3) << "200 counts right at sensitivity 1.1, inverted, turn 22 degrees left";
 }
 
 // Touch through SDL's finger events: one finger on the stick, another on the fire button.

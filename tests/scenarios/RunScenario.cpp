@@ -46,7 +46,9 @@ RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bo
               const Env& env = {});
 }
 
-RunResult RunStickfront(std::vector<std::string> args, bool withTrace) { return Run({}, std::move(args), withTrace); }
+RunResult RunStickfront(std::vector<std::string> args, bool withTrace, const Env& env) {
+    return Run({}, std::move(args), withTrace, false, env);
+}
 
 namespace {
 std::vector<std::string> DisplayPrefix() {

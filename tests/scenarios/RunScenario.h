@@ -16,13 +16,14 @@ struct RunResult {
     std::string dataDir;
 };
 
-/// Runs stickfront with the arguments (a fresh data directory and a trace file are added unless
-/// the arguments name their own). Arguments are passed without a shell.
-RunResult RunStickfront(std::vector<std::string> args, bool withTrace = true);
-/// The same in a window: under the display there is, or a private Xvfb server when there is none.
-RunResult RunStickfrontWindowed(std::vector<std::string> args);
 /// Environment variables for a run (name, value).
 using Env = std::vector<std::pair<std::string, std::string>>;
+
+/// Runs stickfront with the arguments (a fresh data directory and a trace file are added unless
+/// the arguments name their own). Arguments are passed without a shell.
+RunResult RunStickfront(std::vector<std::string> args, bool withTrace = true, const Env& env = {});
+/// The same in a window: under the display there is, or a private Xvfb server when there is none.
+RunResult RunStickfrontWindowed(std::vector<std::string> args);
 /// A windowed run with a trace, and with extra environment variables (SDL_AUDIODRIVER...).
 RunResult RunStickfrontWindowedTraced(std::vector<std::string> args, const Env& env = {});
 

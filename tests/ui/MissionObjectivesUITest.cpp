@@ -6,6 +6,8 @@
 #include "platform/render/Material.h"
 #include "ui/MissionObjectivesUI.h"
 
+#include <limits>
+
 namespace {
 
 using sftest::HudTest;
@@ -69,6 +71,11 @@ TEST_F(HudTest, MissionPanelWritesItsLinesAfterTheStartAndOnEveryDeed) {
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Title"), "Mission 8");
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Line1"), "Kill 0/10 Stickmen");
     EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Line2"), "");
+
+    // The last mission number a store can hold is still shown as the next one, not a negative.
+    GameModel::SetMissionNumber(std::numeric_limits<int>::max());
+    GameModel::OnCollectFoodInvoke();
+    EXPECT_EQ(TextOf("UIGame/MissionPanel/Full/Title"), "Mission 2147483648");
 }
 
 TEST_F(HudTest, AKillObjectiveIsLedByADiscInItsKindsColour) {

@@ -6,7 +6,13 @@
 #include "platform/gui/GuiSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
+#include "ui/ControlsPanel.h"
+#include "ui/KeyBindingRow.h"
 #include "ui/OptionsPanel.h"
+
+#include <fstream>
 
 #include <filesystem>
 
@@ -34,6 +40,7 @@ protected:
         sf::AudioListener::SetMasterVolume(1.f);
         sf::Device::SetFullscreen(false);
         sf::Device::SetVsync(true);
+        sf::UserOptions::Load();  // without a store: the mouse and pad settings' defaults
         EngineTest::TearDown();
     }
     void Press(const std::string& element) {
@@ -83,4 +90,67 @@ TEST_F(OptionsPanelTest, ChangesAreAppliedStoredAndShownAgain) {
     EXPECT_FALSE(panel->_vsyncToggle->IsOn());
 }
 
+// The controls panel, opened from the options: its settings are stored and shown again, and each
+// action's row shows its keys and listens for a new one when clicked.
+TEST_F(OptionsPanelTest, TheControlsPanelStoresItsSettingsAndRebindsAKeyPressedForARow) {
+    const fs::path data = fs::path(path).parent_path() / ("sf_controls_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    sf::InputBindings::Load(data.string());
+    sf::SceneManager::Instantiate("UI/OptionsPanel")->GetComponent<OptionsPanel>()->Open();
+    Frames(1);
+    Press("OptionsPanel/Panel/Window/Controls");
+    const std::string window = "OptionsPanel/Controls/Panel/Window/";
+    auto* panel = sf::GameObject::Find("OptionsPanel/Controls")->GetComponent<ControlsPanel>();
+    auto text = [&](const std::string& part) { return sf::GameObject::Find(window + part)->GetComponent<sf::Text>()->GetText(); };
+
+    Press(window + "SensitivityUp");
+    Press(window + "SensitivityUp");
+    Press(window + "StickRateDown");
+    Press(window + "InvertMouse");
+    EXPECT_FLOAT_EQ(store->GetFloat(sf::UserOptions::MOUSE_SENSITIVITY, -1), 1.2f);
+    EXPECT_FLOAT_EQ(store->GetFloat(sf::UserOptions::STICK_TURN_RATE, -1), 90.f);
+    EXPECT_EQ(store->GetInt(sf::UserOptions::INVERT_MOUSE, -1), 1);
+    EXPECT_EQ(text("Sensitivity"), "1.2");
+    EXPECT_EQ(text("StickRate"), "90\xC2\xB0/s");
+    for (int i = 0; i < 60; ++i) Press(window + "SensitivityDown");
+    EXPECT_FLOAT_EQ(sf::UserOptions::MouseSensitivity(), sf::UserOptions::MOUSE_SENSITIVITY_MIN) << "it stops at the least";
+
+    // Row 5 is Fire; Pause (row 9) keeps its key.
+    EXPECT_EQ(text("Rows/Row5/Keys/Label"), "Left click, Left Ctrl, Z,\nRight Ctrl, Enter");
+    EXPECT_EQ(text("Rows/Row5/Pad"), "RT, LT, A");
+    EXPECT_FALSE(sf::GameObject::Find(window + "Rows/Row9/Keys")->GetComponent<sf::Button>()->IsInteractable());
+    Press(window + "Rows/Row5/Keys");
+    EXPECT_EQ(panel->Listening(), 5);
+    EXPECT_EQ(text("Rows/Row5/Keys/Label"), "Press a key...");
+    Press(window + "Rows/Row5/Keys");
+    EXPECT_EQ(panel->Listening(), -1) << "a second click keeps the keys";
+    EXPECT_EQ(text("Rows/Row5/Keys/Label"), "Left click, Left Ctrl, Z,\nRight Ctrl, Enter");
+
+    Press(window + "Rows/Row5/Keys");
+    sf::Input::QueueKey("Escape", true);
+    Frames(1);
+    sf::Input::QueueKey("Escape", false);
+    Frames(1);
+    EXPECT_EQ(text("Status"), "Escape is kept for Pause.");
+    EXPECT_EQ(sf::Input::ButtonKeys("Fire2").front(), "Mouse Left");
+
+    Press(window + "Rows/Row5/Keys");
+    sf::Input::QueueKey("H", true);
+    Frames(1);
+    sf::Input::QueueKey("H", false);
+    Frames(1);
+    EXPECT_EQ(panel->Listening(), -1);
+    EXPECT_EQ(text("Rows/Row5/Keys/Label"), "H, Left click");
+    EXPECT_EQ(text("Rows/Row7/Keys/Label"), "none") << "Say HEY gave its key up";
+    EXPECT_EQ(text("Status"), "Fire is now H.");
+    EXPECT_EQ(sf::json::parse(std::ifstream(data / "input.json"))["buttons"]["Fire2"], sf::json({"H", "Mouse Left"}));
+
+    Press(window + "Defaults");
+    EXPECT_EQ(text("Rows/Row7/Keys/Label"), "H");
+    EXPECT_EQ(sf::Input::ButtonKeys("Fire2").front(), "Mouse Left");
+    fs::remove_all(data);
+}
+
 }  // namespace
+

@@ -103,7 +103,7 @@ bool AudioSource::SetClip(const std::string& clipName) {
 
 void AudioSource::SetVolume(float v) { _volume = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 
-bool AudioSource::Held() const { return !_ignorePause && Time::TimeScale() <= 0.f; }
+bool AudioSource::Held() const { return !_ignorePause && (Time::TimeScale() <= 0.f || Time::Frozen()); }
 
 void AudioSource::Render(float* out, int frames, float gain) {
     const float g = gain * _volume;

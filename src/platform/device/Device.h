@@ -1,6 +1,11 @@
 #pragma once
 // Device: what the game asks of the machine it runs on — quitting, whether this is a
-// development run, the local date, opening a web page (logged, never opened headless).
+// development run, the local date, the app's package identifier, opening a web page.
+//
+// Web pages open in the system's browser through SDL, the address handed over as data (no shell
+// ever sees it), and only http and https addresses: anything else — a file, a program, a custom
+// scheme — is refused with a log line. Headless runs have nobody to show a page to; they log the
+// address and open nothing.
 
 #include <string>
 
@@ -11,13 +16,31 @@ public:
     /// Asks the run to end after this frame.
     static void Quit();
     static bool QuitRequested();
+    /// Asks the run to end after this frame as a failure: the runner prints "error: why" and
+    /// exits with a failure status (a scene that cannot be played, such as one without its player).
+    static void QuitWithError(const std::string& why);
+    /// The reason given to QuitWithError (empty: none).
+    static const std::string& QuitError();
     /// A development run (--dev): development keys, console, god mode switch.
     static bool IsDevelopmentRun();
     static void SetDevelopmentRun(bool dev);
     /// Local date as days since 1970-01-01 (what "a day later" is measured in).
     static int LocalDayNumber();
-    /// Logs the address; a windowed desktop run hands it to the system's browser.
-    static void OpenUrl(const std::string& url);
+    /// Today's day of the month in local time, 1..31.
+    static int LocalDayOfMonth();
+    /// Makes LocalDayOfMonth read this day (1..31) instead of the clock's; 0 returns to the clock.
+    static void SetDayOfMonthOverride(int day);
+    /// Opens an http or https address in the browser (windowed runs); true when it was handed
+    /// over (or, headless, would have been). Anything else is refused with a log line.
+    static bool OpenUrl(const std::string& url);
+    /// Whether OpenUrl accepts the address: http:// or https:// followed by a host, nothing
+    /// that a browser or desktop could take as another kind of address, no control characters.
+    static bool IsWebAddress(const std::string& url);
+    /// The app's package identifier (assets/config/app.json "packageId").
+    static std::string PackageIdentifier();
+    /// A run without a window (set by the runner).
+    static bool IsHeadless();
+    static void SetHeadless(bool headless);
     /// The folder of the settings store and logs (set by the runner; empty in tests).
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);

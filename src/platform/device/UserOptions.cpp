@@ -10,6 +10,12 @@
 namespace sf {
 namespace {
 bool g_showFps = false;
+float g_mouseSensitivity = 1.f;
+bool g_invertMouse = false;
+float g_stickTurnRate = 120.f;
+bool g_showTouchControls = false;
+
+float InRange(float v, float lo, float hi, float def) { return std::isfinite(v) ? std::clamp(v, lo, hi) : def; }
 
 float StoredFloat(const char* key, float def) {
     auto* s = SettingsStore::Instance();
@@ -30,6 +36,10 @@ void UserOptions::Load() {
     Device::SetFullscreen(StoredBool(FULLSCREEN, false));
     Device::SetVsync(StoredBool(VSYNC, true));
     g_showFps = StoredBool(SHOW_FPS, false);
+    g_mouseSensitivity = InRange(StoredFloat(MOUSE_SENSITIVITY, 1.f), MOUSE_SENSITIVITY_MIN, MOUSE_SENSITIVITY_MAX, 1.f);
+    g_invertMouse = StoredBool(INVERT_MOUSE, false);
+    g_stickTurnRate = InRange(StoredFloat(STICK_TURN_RATE, 120.f), STICK_TURN_RATE_MIN, STICK_TURN_RATE_MAX, 120.f);
+    g_showTouchControls = StoredBool(SHOW_TOUCH_CONTROLS, false);
 }
 
 float UserOptions::MasterVolume() { return AudioListener::MasterVolume(); }
@@ -54,6 +64,27 @@ bool UserOptions::ShowFps() { return g_showFps; }
 void UserOptions::SetShowFps(bool on) {
     g_showFps = on;
     StoreBool(SHOW_FPS, on);
+}
+
+float UserOptions::MouseSensitivity() { return g_mouseSensitivity; }
+void UserOptions::SetMouseSensitivity(float factor) {
+    g_mouseSensitivity = InRange(factor, MOUSE_SENSITIVITY_MIN, MOUSE_SENSITIVITY_MAX, 1.f);
+    if (auto* s = SettingsStore::Instance()) s->SetFloat(MOUSE_SENSITIVITY, g_mouseSensitivity);
+}
+bool UserOptions::InvertMouse() { return g_invertMouse; }
+void UserOptions::SetInvertMouse(bool on) {
+    g_invertMouse = on;
+    StoreBool(INVERT_MOUSE, on);
+}
+float UserOptions::StickTurnRate() { return g_stickTurnRate; }
+void UserOptions::SetStickTurnRate(float degreesPerSecond) {
+    g_stickTurnRate = InRange(degreesPerSecond, STICK_TURN_RATE_MIN, STICK_TURN_RATE_MAX, 120.f);
+    if (auto* s = SettingsStore::Instance()) s->SetFloat(STICK_TURN_RATE, g_stickTurnRate);
+}
+bool UserOptions::ShowTouchControls() { return g_showTouchControls; }
+void UserOptions::SetShowTouchControls(bool on) {
+    g_showTouchControls = on;
+    StoreBool(SHOW_TOUCH_CONTROLS, on);
 }
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/content/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -17,16 +18,24 @@ namespace sf {
 namespace {
 Engine* g_engine = nullptr;
 
+bool Within(const GameObject* go, const GameObject* root) {
+    for (; go; go = go->Parent())
+        if (go == root) return true;
+    return false;
+}
+
 std::vector<EngineSystem::Factory>& FactoryList() {
     static std::vector<EngineSystem::Factory> f;
     return f;
 }
 
 // Visits a list by index: components created meanwhile are appended and not started yet.
-template <class F> void ForEachLive(std::vector<Component*>& list, F&& call) {
+// With a modal object up, only the components in its subtree take part.
+template <class F> void ForEachLive(std::vector<Component*>& list, const GameObject* modal, F&& call) {
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c->Started() || !c->IsActiveAndEnabled()) continue;
+        if (modal && !Within(c->gameObject(), modal)) continue;
         call(c);
     }
 }
@@ -47,6 +56,7 @@ Engine::Engine() {
     Time::Reset();
     Scheduler::Reset();
     Input::Reset();
+    Analytics::Reset();
     SceneManager::ClearPendingLoads();
     for (auto& f : FactoryList()) _systems.push_back(f());
     std::stable_sort(_systems.begin(), _systems.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
@@ -66,13 +76,17 @@ Engine::~Engine() {
 
 void Engine::RunFixedUpdates() {
     auto& w = World::Get();
-    ForEachLive(w.fixedUpdates, [](Component* c) { c->FixedUpdate(); });
+    ForEachLive(w.fixedUpdates, nullptr, [](Component* c) { c->FixedUpdate(); });
 }
+
+void Engine::SetModal(GameObject* root) { _modal.Reset(root); }
+GameObject* Engine::Modal() const { return _modal.Get(); }
 
 void Engine::Step(float dt) {
     auto& w = World::Get();
+    const GameObject* modal = _modal.Get();
     // 1. Input
-    Time::BeginFrame(dt);
+    Time::BeginFrame(dt, modal != nullptr);
     if (_script) _script->Feed(Time::UnscaledTime());
     Input::BeginFrame();
     // 2. Start
@@ -80,7 +94,11 @@ void Engine::Step(float dt) {
     // 3. Fixed steps on the scaled clock
     _fixedAccumulator += Time::DeltaTime();
     const double step = Time::FixedDeltaTime();
-    while (_fixedAccumulator + 1e-9 >= step) {
+    for (int steps = 0; _fixedAccumulator + 1e-9 >= step; ++steps) {
+        if (steps == MaxFixedStepsPerFrame) {
+            _fixedAccumulator = 0;
+            break;
+        }
         _fixedAccumulator -= step;
         Time::BeginFixedStep();
         RunFixedUpdates();
@@ -89,13 +107,13 @@ void Engine::Step(float dt) {
     }
     // 4. Update
     for (auto& s : _systems) s->BeforeUpdate();
-    ForEachLive(w.updates, [](Component* c) { c->Update(); });
-    // 5. Delayed calls
+    ForEachLive(w.updates, modal, [](Component* c) { c->Update(); });
+    // 5. Delayed calls (the scaled clock stands still under a modal object: none fall due)
     Scheduler::RunDue(Time::ScaledTime());
     // 6. Navigation and animation
     for (auto& s : _systems) s->Advance(Time::DeltaTime());
     // 7. LateUpdate
-    ForEachLive(w.lateUpdates, [](Component* c) { c->LateUpdate(); });
+    ForEachLive(w.lateUpdates, modal, [](Component* c) { c->LateUpdate(); });
     // 8. End of frame
     w.FlushDestroys(Time::ScaledTime());
     SceneManager::ProcessPendingLoads();

@@ -6,6 +6,8 @@
 #include "platform/content/SceneIndex.h"
 #include "platform/device/Device.h"
 #include "platform/device/UserOptions.h"
+#include "platform/content/Assets.h"
+#include "platform/engine/ContentCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/audio/AudioSystem.h"
@@ -39,7 +41,8 @@ namespace {
 void RegisterEngineCommands() {
     Console::Register("timescale <s>", "sets the time scale (0 pauses)", [](const std::vector<std::string>& a) {
         float s;
-        if (a.size() != 1 || !Console::ParseFloat(a[0], s) || s < 0) return ConsoleResult::Fail("Usage: timescale <s>, s >= 0");
+        if (a.size() != 1 || !Console::ParseFloat(a[0], s) || s < 0 || s > Time::MaxTimeScale)
+            return ConsoleResult::Fail(fmt::format("Usage: timescale <s>, s from 0 to {}", Time::MaxTimeScale));
         Time::SetTimeScale(s);
         return ConsoleResult::Ok("time scale " + a[0]);
     });
@@ -78,6 +81,24 @@ std::string Runner::DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/stickfront";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/stickfront";
     return ".stickfront";
+}
+
+int Runner::CheckContent(const Hooks& hooks) {
+    Log::SetStderr(false);
+    // The game's components may read settings while they load; the player's own stay untouched.
+    SettingsStore store(":memory:");
+    SettingsStore::SetInstance(&store);
+    Device::Reset();
+    ContentCheck::Result result = ContentCheck::Run([&hooks] {
+        RegisterEngineCommands();
+        if (hooks.beforeFirstScene) hooks.beforeFirstScene();
+    });
+    SettingsStore::SetInstance(nullptr);
+    for (const std::string& e : result.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    std::printf("check-content: %d files under %s, %zu error%s\n", result.files, Assets::Root().c_str(), result.errors.size(),
+                result.errors.size() == 1 ? "" : "s");
+    std::fflush(stdout);
+    return result.errors.empty() ? 0 : 1;
 }
 
 int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
@@ -129,6 +150,7 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
         Engine engine;
         Device::Reset();
         Device::SetDevelopmentRun(cfg.dev);
+        Device::SetHeadless(cfg.headless);
         Console::SetDevelopment(cfg.dev);
         RegisterEngineCommands();
         InputBindings::Load(dataDir);
@@ -254,6 +276,9 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             ++frames;
             auto stepped = Clock::now(), rendered = stepped;
             if (window) {
+                // The game asks for the pointer every frame of play; the development windows
+                // need it free.
+                window->SetPointerCapture(Input::PointerCaptureRequested() && !(devTools && devTools->Visible()));
                 renderer->Render(window->Width(), window->Height());
                 rendered = Clock::now();
                 bool lastFrame = frames >= frameBound;
@@ -288,6 +313,10 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
             auto& rs = renderer->LastStats();
             std::printf("render: %d draw calls, %d instances, %d triangles, %d culled\n", rs.drawCalls, rs.instances,
                         rs.triangles, rs.culled);
+        }
+        if (!Device::QuitError().empty()) {
+            std::fprintf(stderr, "error: %s\n", Device::QuitError().c_str());
+            status = 1;
         }
         double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         Trace::WriteState();

@@ -41,6 +41,9 @@ public:
     };
     /// Returns the process exit status (0 fine, 1 content or start-up error).
     static int Run(const RunConfig& config, const Hooks& hooks = {});
+    /// --check-content: reads every asset with no play, prints each error with its file and JSON
+    /// pointer and a closing count; 0 when there is none, 1 otherwise. Touches no data folder.
+    static int CheckContent(const Hooks& hooks = {});
     static std::string DefaultDataDir();
 };
 

@@ -15,6 +15,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("_referenceResolution", _referenceResolution);
     r.Field("_matchWidthOrHeight", _matchWidthOrHeight);
     r.Field("_sortingOrder", _sortingOrder);
+    r.Field("_expand", _expand);
 }
 
 namespace {
@@ -52,6 +53,7 @@ float Canvas::ScaleFactor() const {
     float match = std::isfinite(_matchWidthOrHeight) ? std::clamp(_matchWidthOrHeight, 0.f, 1.f) : 1.f;
     float logW = std::log2(float(Input::ScreenWidth()) / _referenceResolution.x);
     float logH = std::log2(float(Input::ScreenHeight()) / _referenceResolution.y);
+    if (_expand) return std::exp2(std::min(logW, logH));
     return std::exp2(logW + (logH - logW) * match);
 }
 

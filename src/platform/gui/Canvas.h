@@ -7,7 +7,9 @@
 // With the default match of 1 the scale follows the height alone (a 1280 x 720 screen shows the
 // 1920 x 1080 layout at 2/3, and a wider screen shows more canvas units across); 0 follows the
 // width; values between blend the two in log space, so 0.5 on a screen twice as wide and equally
-// high scales by sqrt(2). Canvases draw in order of _sortingOrder (higher on top), then of
+// high scales by sqrt(2). With _expand on, the scale is the smaller of the two ratios instead, so
+// the whole reference rectangle always fits on the screen and the spare room goes to the longer
+// side (menus whose every part must stay in view, whatever the window's shape). Canvases draw in order of _sortingOrder (higher on top), then of
 // creation; a canvas nested in another is laid out as an ordinary child. A screen canvas always
 // covers the whole screen: a RectTransform on its own object is ignored.
 
@@ -39,10 +41,13 @@ public:
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+    bool Expand() const { return _expand; }
+    void SetExpand(bool on) { _expand = on; }
 
 private:
     glm::vec2 _referenceResolution{1920.f, 1080.f};
     float _matchWidthOrHeight = 1.f;  ///< 0 width, 1 height
+    bool _expand = false;
     int _sortingOrder = 0;
 };
 

@@ -40,6 +40,11 @@ void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
                         ImGuiRenderer::AddRoundedBox(dl, {c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}, radius, col);
             break;
         }
+        // The point at the middle of one side, the base along the opposite side.
+        case ImageShape::TriangleUp: dl->AddTriangleFilled({(a.x + b.x) * 0.5f, a.y}, {b.x, b.y}, {a.x, b.y}, col); break;
+        case ImageShape::TriangleDown: dl->AddTriangleFilled({a.x, a.y}, {b.x, a.y}, {(a.x + b.x) * 0.5f, b.y}, col); break;
+        case ImageShape::TriangleLeft: dl->AddTriangleFilled({a.x, (a.y + b.y) * 0.5f}, {b.x, a.y}, {b.x, b.y}, col); break;
+        case ImageShape::TriangleRight: dl->AddTriangleFilled({a.x, a.y}, {b.x, (a.y + b.y) * 0.5f}, {a.x, b.y}, col); break;
     }
 }
 
@@ -107,6 +112,13 @@ void GuiDrawer::Draw() {
             textScale = std::max(0.f, ls.y);
         }
         if (rect.size.x <= 0.f || rect.size.y <= 0.f) return;
+        // Inside a scroll view only the part within its viewport shows.
+        if (e.clipped) {
+            if (rect.min.x >= e.clip.Max().x || rect.min.y >= e.clip.Max().y || rect.Max().x <= e.clip.min.x ||
+                rect.Max().y <= e.clip.min.y)
+                return;
+            dl->PushClipRect({e.clip.min.x, e.clip.min.y}, {e.clip.Max().x, e.clip.Max().y}, true);
+        }
         for (auto& c : e.object->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
@@ -120,6 +132,7 @@ void GuiDrawer::Draw() {
                 ++_items;
             }
         }
+        if (e.clipped) dl->PopClipRect();
     });
     if (focusDrawn) {
         // The pad's focus: a bright frame just outside the control, over everything.

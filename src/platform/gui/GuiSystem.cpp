@@ -6,7 +6,9 @@
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/PointerReceiver.h"
+#include "platform/gui/KeyNavigation.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollView.h"
 #include "platform/gui/Selectable.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -14,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -31,12 +34,14 @@ struct Parts {
     CanvasGroup* group = nullptr;
     Canvas* canvas = nullptr;
     Graphic* graphic = nullptr;
+    ScrollView* scroll = nullptr;
 };
 
 Parts PartsOf(const GameObject& go) {
     static const ComponentTypeInfo* rectInfo = &ComponentRegistry::InfoFor<RectTransform>();
     static const ComponentTypeInfo* groupInfo = &ComponentRegistry::InfoFor<CanvasGroup>();
     static const ComponentTypeInfo* canvasInfo = &ComponentRegistry::InfoFor<Canvas>();
+    static const ComponentTypeInfo* scrollInfo = &ComponentRegistry::InfoFor<ScrollView>();
     Parts p;
     for (auto& c : go.Components()) {
         if (c->IsDestroyRequested()) continue;
@@ -44,15 +49,28 @@ Parts PartsOf(const GameObject& go) {
         if (info == rectInfo) p.rect = static_cast<RectTransform*>(c.get());
         else if (info == groupInfo) p.group = static_cast<CanvasGroup*>(c.get());
         else if (info == canvasInfo) p.canvas = static_cast<Canvas*>(c.get());
+        else if (info == scrollInfo) p.scroll = static_cast<ScrollView*>(c.get());
         else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c.get());
     }
     return p;
 }
 
+Rect Intersection(const Rect& a, const Rect& b) {
+    glm::vec2 lo = glm::max(a.min, b.min), hi = glm::max(lo, glm::min(a.Max(), b.Max()));
+    return Rect{lo, hi - lo};
+}
+
+// What an element takes from above it: the scroll view that clips it, if any.
+struct Clip {
+    bool on = false;
+    Rect rect;
+    GameObject* by = nullptr;
+};
+
 // Visits the subtree back to front; visit returns false to skip an element's children.
 template <class F>
 void Walk(GameObject* go, const Rect& parentRect, float scale, float alpha, bool interactable, bool blocks, bool isRoot,
-          F& visit) {
+          const Clip& clip, F& visit) {
     if (!go->ActiveInHierarchy()) return;
     Parts parts = PartsOf(*go);
     if (parts.canvas && !parts.canvas->Enabled()) return;  // a switched-off canvas hides its subtree
@@ -64,14 +82,26 @@ void Walk(GameObject* go, const Rect& parentRect, float scale, float alpha, bool
         interactable = interactable && parts.group->Interactable();
         blocks = blocks && parts.group->BlocksRaycasts();
     }
-    if (!visit(GuiSystem::Element{go, rect.Scaled(scale), alpha, interactable, blocks}, parts.graphic)) return;
-    for (auto& child : go->Children()) Walk(child.get(), rect, scale, alpha, interactable, blocks, false, visit);
+    const Rect screenRect = rect.Scaled(scale);
+    if (!visit(GuiSystem::Element{go, screenRect, alpha, interactable, blocks, clip.on, clip.rect, clip.by}, parts.graphic))
+        return;
+    Clip inner = clip;
+    if (parts.scroll && parts.scroll->Enabled()) inner = Clip{true, clip.on ? Intersection(clip.rect, screenRect) : screenRect, go};
+    for (auto& child : go->Children()) Walk(child.get(), rect, scale, alpha, interactable, blocks, false, inner, visit);
+}
+
+template <class F>
+void Walk(GameObject* go, const Rect& parentRect, float scale, float alpha, bool interactable, bool blocks, bool isRoot,
+          F& visit) {
+    Walk(go, parentRect, scale, alpha, interactable, blocks, isRoot, Clip{}, visit);
 }
 
 template <class F> void WalkScreen(F&& visit) {
     for (Canvas* c : Canvas::ScreenCanvases())
         Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
 }
+
+bool Hits(const GuiSystem::Element& e, glm::vec2 p) { return e.screenRect.Contains(p) && (!e.clipped || e.clip.Contains(p)); }
 
 PointerReceiver* AsReceiver(Component* c, bool drag) {
     auto* r = dynamic_cast<PointerReceiver*>(c);
@@ -143,23 +173,38 @@ bool PressCommand(const std::string& element, bool press, std::string& error) {
 }();
 
 // The controls a focus can rest on: usable buttons and toggles that a pointer at their centre
-// would reach (nothing on top of them), with that centre.
-std::vector<std::pair<GameObject*, glm::vec2>> FocusCandidates() {
-    std::vector<std::pair<GameObject*, glm::vec2>> out;
+// would reach (nothing on top of them), with that centre. A control scrolled out of its view
+// counts when the view itself can be reached: focusing it scrolls it into sight.
+struct Candidate {
+    GameObject* object;
+    glm::vec2 centre;
+    GameObject* clipper;  ///< the scroll view it lies in, or null
+};
+std::vector<Candidate> FocusCandidates() {
+    std::vector<Candidate> out;
     WalkScreen([&](const GuiSystem::Element& e, Graphic*) {
-        if (!e.interactable || !e.blocksRaycasts) return true;
+        if (!e.interactable || !e.blocksRaycasts || e.alpha <= 0.f) return true;
         for (auto& c : e.object->Components()) {
             auto* s = dynamic_cast<Selectable*>(c.get());
             if (!s || !s->IsInteractable() || !s->IsActiveAndEnabled()) continue;
             glm::vec2 centre = e.screenRect.Center();
             std::vector<Component*> receivers;
-            if (FindReceivers(GuiSystem::Raycast(centre), false, receivers) == e.object) out.emplace_back(e.object, centre);
+            if (e.clipped && !e.clip.Contains(centre)) {
+                if (FindReceivers(GuiSystem::Raycast(e.clip.Center()), true, receivers) == e.clipper)
+                    out.push_back({e.object, centre, e.clipper});
+            } else if (FindReceivers(GuiSystem::Raycast(centre), false, receivers) == e.object) {
+                out.push_back({e.object, centre, e.clipped ? e.clipper : nullptr});
+            }
             break;
         }
         return true;
     });
     return out;
 }
+
+// The keyboard walks the focus only where the interface asks for it (menus and dialogs), so the
+// arrow keys keep walking the player everywhere else.
+bool KeysNavigate() { return SceneManager::FindObjectOfType<KeyNavigation>() != nullptr; }
 
 }  // namespace
 
@@ -179,13 +224,33 @@ GameObject* GuiSystem::Raycast(glm::vec2 p) {
     GameObject* hit = nullptr;
     WalkScreen([&](const Element& e, Graphic* g) {
         if (!e.blocksRaycasts) return false;  // nothing below can be hit either
-        if (g && g->Enabled() && g->RaycastTarget() && e.screenRect.Contains(p)) hit = e.object;  // later is on top
+        if (g && g->Enabled() && g->RaycastTarget() && Hits(e, p)) hit = e.object;  // later is on top
         return true;
     });
     return hit;
 }
 
+bool GuiSystem::ModalShown() {
+    bool shown = false;
+    for (Canvas* c : Canvas::ScreenCanvases()) {
+        const Rect screen = Rect{glm::vec2(0.f), c->Size()}.Scaled(c->ScaleFactor());
+        auto visit = [&](const Element& e, Graphic* g) {
+            if (shown || !e.blocksRaycasts) return false;
+            // Half a pixel of slack for layouts that land a hair inside the edges.
+            const Rect& r = e.screenRect;
+            if (g && g->Enabled() && g->RaycastTarget() && r.min.x <= screen.min.x + 0.5f && r.min.y <= screen.min.y + 0.5f &&
+                r.Max().x >= screen.Max().x - 0.5f && r.Max().y >= screen.Max().y - 0.5f)
+                shown = true;
+            return !shown;
+        };
+        Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
+        if (shown) return true;
+    }
+    return false;
+}
+
 void GuiSystem::BeforeUpdate() {
+    _shortcutsTaken.clear();
     for (const Touch& t : Input::Touches()) {
         switch (t.phase) {
             case TouchPhase::Began: Down(t.fingerId, t.position); break;
@@ -208,54 +273,71 @@ void GuiSystem::NavigateFocus() {
     if (!Input::Touches().empty() || Input::Mouse().down) _focus.Reset();  // a pointer took over
     const glm::vec2 directions[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // screen y grows downward
     const char* names[] = {"UiUp", "UiDown", "UiLeft", "UiRight"};
-    int pushed = -1;
+    const char* keyNames[] = {"Up", "Down", "Left", "Right"};
+    const bool keys = KeysNavigate();
+    int pushed = -1, stepped = 0;  // stepped: Tab (+1) or Shift+Tab (-1)
     for (int i = 0; i < 4; ++i)
-        if (Input::GetButtonDown(names[i])) pushed = i;
+        if (Input::GetButtonDown(names[i]) || (keys && Input::GetKeyDown(keyNames[i]))) pushed = i;
+    if (keys && Input::GetKeyDown("Tab")) stepped = Input::GetKey("Left Shift") || Input::GetKey("Right Shift") ? -1 : 1;
+    const bool pressDown = Input::GetButtonDown("Fire2") || (keys && (Input::GetKeyDown("Return") || Input::GetKeyDown("Space") ||
+                                                                     Input::GetKeyDown("Keypad Enter")));
+    const bool pressUp = Input::GetButtonUp("Fire2") || (keys && (Input::GetKeyUp("Return") || Input::GetKeyUp("Space") ||
+                                                                 Input::GetKeyUp("Keypad Enter")));
     // Finding the candidates walks the whole interface; most frames have no focus to keep.
-    if (pushed < 0 && !_focus && !_captures.count(FocusPointer)) return;
+    if (pushed < 0 && !stepped && !_focus && !_captures.count(FocusPointer)) return;
     auto candidates = FocusCandidates();
-    glm::vec2 focusAt{0.f};
-    bool focusShown = false;
-    for (auto& [go, centre] : candidates)
-        if (go == _focus.Get()) {
-            focusAt = centre;
-            focusShown = true;
-        }
-    if (!focusShown) {
-        if (_captures.count(FocusPointer)) Up(FocusPointer, focusAt, false);
+    const Candidate* current = nullptr;
+    for (auto& c : candidates)
+        if (c.object == _focus.Get()) current = &c;
+    if (!current) {
+        if (_captures.count(FocusPointer)) Up(FocusPointer, glm::vec2(0.f), false);
         _focus.Reset();
     }
-    if (pushed >= 0 && !candidates.empty()) {
-        if (!_focus) {
+    if ((pushed >= 0 || stepped) && !candidates.empty()) {
+        const Candidate* next = nullptr;
+        if (!current) {
             // The first push lands on the control nearest the middle of the screen.
             glm::vec2 middle(0.f);
             for (Canvas* c : Canvas::ScreenCanvases()) middle = c->Size() * c->ScaleFactor() * 0.5f;
-            auto best = std::min_element(candidates.begin(), candidates.end(), [&](auto& a, auto& b) {
-                return glm::length(a.second - middle) < glm::length(b.second - middle);
+            next = &*std::min_element(candidates.begin(), candidates.end(), [&](auto& a, auto& b) {
+                return glm::length(a.centre - middle) < glm::length(b.centre - middle);
             });
-            _focus.Reset(best->first);
+        } else if (stepped) {
+            // Reading order: rows from the top, each from the left, then round again.
+            std::vector<const Candidate*> order;
+            for (auto& c : candidates) order.push_back(&c);
+            std::stable_sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
+                if (std::abs(a->centre.y - b->centre.y) > 1.f) return a->centre.y < b->centre.y;
+                return a->centre.x < b->centre.x;
+            });
+            const auto at = std::find(order.begin(), order.end(), current) - order.begin();
+            const auto n = std::ptrdiff_t(order.size());
+            next = order[size_t(((at + stepped) % n + n) % n)];
         } else {
             // The next control that way, favouring those straight ahead over those off to a side.
             const glm::vec2 dir = directions[pushed];
-            GameObject* best = nullptr;
             float bestCost = 0.f;
-            for (auto& [go, centre] : candidates) {
-                glm::vec2 d = centre - focusAt;
+            for (auto& c : candidates) {
+                glm::vec2 d = c.centre - current->centre;
                 float ahead = glm::dot(d, dir);
-                if (go == _focus.Get() || ahead <= 1.f) continue;
+                if (&c == current || ahead <= 1.f) continue;
                 float cost = ahead + 2.f * std::abs(d.x * dir.y - d.y * dir.x);
-                if (!best || cost < bestCost) {
-                    best = go;
+                if (!next || cost < bestCost) {
+                    next = &c;
                     bestCost = cost;
                 }
             }
-            if (best) _focus.Reset(best);
+        }
+        if (next) {
+            _focus.Reset(next->object);
+            if (next->clipper)
+                if (auto* view = next->clipper->GetComponent<ScrollView>()) view->ScrollIntoView(*next->object);
         }
         return;
     }
-    if (!_focus) return;
-    if (Input::GetButtonDown("Fire2")) Down(FocusPointer, focusAt);
-    if (Input::GetButtonUp("Fire2")) Up(FocusPointer, focusAt, true);
+    if (!current) return;
+    if (pressDown) Down(FocusPointer, current->centre);
+    if (pressUp) Up(FocusPointer, current->centre, true);
 }
 
 void GuiSystem::Down(int id, glm::vec2 pos) {

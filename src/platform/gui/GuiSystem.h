@@ -11,7 +11,14 @@
 // A gamepad (or any device bound to the "UiUp", "UiDown", "UiLeft" and "UiRight" buttons) moves
 // a focus between the buttons and toggles on screen, and "Fire2" presses the focused one as a
 // pointer at its centre would; any real pointer press drops the focus. That is how a player
-// with only a pad gets through the pause, game-over and options panels.
+// with only a pad gets through the pause, game-over and options panels. A control faded out of
+// sight (opacity 0) takes no focus. A control inside a scroll view that lies outside its viewport
+// can take the focus: the view scrolls it into sight. While a KeyNavigation element is on screen
+// (menus, dialogs), the keyboard does the same: the arrow keys move the focus, Tab and Shift+Tab
+// step through the controls in reading order, and Return or Space presses the focused one.
+//
+// A scroll view clips what lies under it to its own rectangle: the part of its content outside
+// the viewport is neither drawn nor hit by pointers.
 //
 // It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
 // goes down at the element's centre in the next input step and stays until released, so what
@@ -24,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,12 +54,19 @@ public:
         float alpha;          ///< of the opacity groups down to here
         bool interactable;    ///< no opacity group down to here forbids interaction
         bool blocksRaycasts;  ///< no opacity group down to here lets pointers through
+        bool clipped = false;         ///< lies inside a scroll view
+        Rect clip;                    ///< pixels: the viewport that shows it (when clipped)
+        GameObject* clipper = nullptr;  ///< the innermost scroll view's object (when clipped)
     };
     /// Every active object under the active screen canvases, back to front: canvases by sorting
     /// order, then each hierarchy parent before children, siblings in order.
     static void ForEachElement(const std::function<void(const Element&)>& visit);
     /// The topmost enabled raycast target under a screen point whose groups block pointers.
     static GameObject* Raycast(glm::vec2 screenPoint);
+    /// A panel is up: an element that catches pointers covers the whole screen, the backdrop
+    /// that pause panels, dialogs, menus and adverts put behind themselves. Play controls never
+    /// cover the screen, so while this holds the game is not being played.
+    static bool ModalShown();
 
     /// Puts a finger down at the centre of the active element with that name or path.
     bool Press(const std::string& element, std::string& error);
@@ -59,6 +74,9 @@ public:
     bool Release(const std::string& element, std::string& error);
     /// The object whose controls took the pointer's press (PointerEvent::Mouse or a finger id).
     GameObject* PressedBy(int pointerId) const;
+
+    /// Claims this frame's press of a named input button for one shortcut; false once claimed.
+    bool TakeShortcut(const std::string& inputButton) { return _shortcutsTaken.insert(inputButton).second; }
 
     /// The control the pad's focus is on, or null (for the drawer's highlight).
     GameObject* Focus() const { return _focus.Get(); }
@@ -77,6 +95,7 @@ private:
     void NavigateFocus();
 
     Ref<GameObject> _focus;
+    std::set<std::string> _shortcutsTaken;  // this frame's
 
     std::map<int, Capture> _captures;
     struct Pressed {

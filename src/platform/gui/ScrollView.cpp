@@ -33,6 +33,18 @@ void ScrollView::SetContentOffset(glm::vec2 offset) {
     if (auto* c = _content.Get()) c->SetAnchoredPosition(-_contentOffset);
 }
 
+void ScrollView::ScrollIntoView(const GameObject& element) {
+    Rect view, rect;
+    if (!RectTransform::CanvasRectOf(*gameObject(), view) || !RectTransform::CanvasRectOf(element, rect)) return;
+    glm::vec2 offset = _contentOffset;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Too far down (or right): bring its far edge in; too far up: bring its near edge in.
+        if (rect.Max()[axis] > view.Max()[axis]) offset[axis] += rect.Max()[axis] - view.Max()[axis];
+        if (rect.min[axis] < view.min[axis]) offset[axis] -= view.min[axis] - rect.min[axis];
+    }
+    SetContentOffset(offset);
+}
+
 void ScrollView::OnDrag(const PointerEvent& e) {
     const Canvas* canvas = nullptr;
     Rect ignored;

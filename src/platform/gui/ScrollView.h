@@ -3,7 +3,7 @@
 // moves. The content should be anchored and pivoted at its top left (anchors and pivot 0,0);
 // the content offset is how far it is scrolled, in canvas units, from (0, 0) to the part of the
 // content that does not fit, and a drag moves the content with the pointer. Buttons inside still
-// click: presses and drags are routed separately.
+// click: presses and drags are routed separately. What lies outside the viewport is clipped.
 
 #include "platform/gui/PointerReceiver.h"
 #include "platform/gui/RectTransform.h"
@@ -22,6 +22,8 @@ public:
     void SetContentOffset(glm::vec2 offset);
     /// How far the content can scroll: its size beyond the viewport's, never negative.
     glm::vec2 MaxOffset() const;
+    /// Scrolls as little as needed for the element (under the content) to lie inside the view.
+    void ScrollIntoView(const GameObject& element);
 
     bool ReceivesDrag() const override { return true; }
     bool AcceptsPointer() const override { return Usable(*this); }

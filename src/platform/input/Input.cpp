@@ -35,17 +35,20 @@ struct Switches {
         }
     }
     bool Held(const std::string& name) const { return holders.count(name) || down.count(name); }
-    /// The names a source holds (copied: releasing changes the map).
-    std::vector<std::string> HeldBy(const std::string& source) const {
-        std::vector<std::string> out;
+    /// The names a source or one of its parts ("source/part") holds, with who holds them
+    /// (copied: releasing changes the map).
+    std::vector<std::pair<std::string, std::string>> HeldBy(const std::string& source) const {
+        std::vector<std::pair<std::string, std::string>> out;
+        const std::string parts = source + "/";
         for (auto& [name, h] : holders)
-            if (h.count(source)) out.push_back(name);
+            for (auto& holder : h)
+                if (holder == source || holder.rfind(parts, 0) == 0) out.emplace_back(name, holder);
         return out;
     }
 };
 
 struct QueuedEvent {
-    enum Kind { Key, Move, MouseButton, TouchEvent, Button, Axis, ReleaseSource } kind;
+    enum Kind { Key, Move, MouseButton, MouseLook, TouchEvent, Button, Axis, ReleaseSource } kind;
     std::string name;
     bool down = false;
     std::string source = "";
@@ -66,6 +69,7 @@ struct AxisProvider {
 
 struct State {
     Switches keys, buttons;
+    std::vector<std::string> keyboardDown;  // this frame's, from the keyboard itself
     std::map<std::string, std::vector<std::string>> buttonKeys;
     std::map<std::string, AxisKeys> axisKeys;
     std::map<std::string, std::map<std::string, float>> axisDirect;  // axis -> source -> value
@@ -78,6 +82,9 @@ struct State {
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     int primaryTouch = -1;  // the finger driving the pointer, -1 for none
     bool mouseFromTouch = false;
+    glm::vec2 mouseLook{0.f};
+    bool captureRequested = false;
+    InputDevice lastDevice = InputDevice::None;
 
     std::vector<Touch> touches;
     std::vector<QueuedEvent> queue, deferred;
@@ -111,6 +118,33 @@ bool DropKeepingTheEnd(const QueuedEvent& e) {
 
 bool Finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+bool FromPad(const std::string& source) { return source.rfind("pad:", 0) == 0; }
+
+// Which device the player is using, as far as an event shows it: a press, a push or a touch
+// counts; a release, a stick at rest, scripts' direct values and the bot do not.
+void NoteDevice(const QueuedEvent& e) {
+    switch (e.kind) {
+        case QueuedEvent::Key:
+            if (e.down) g.lastDevice = FromPad(e.source) ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+            break;
+        case QueuedEvent::Move:
+        case QueuedEvent::MouseButton: g.lastDevice = InputDevice::KeyboardMouse; break;
+        case QueuedEvent::MouseLook:
+            if (e.pos != glm::vec2(0.f)) g.lastDevice = InputDevice::KeyboardMouse;
+            break;
+        case QueuedEvent::TouchEvent:
+            if (e.phase == TouchPhase::Began) g.lastDevice = InputDevice::Touch;
+            break;
+        case QueuedEvent::Button:
+            if (e.down && FromPad(e.source)) g.lastDevice = InputDevice::Gamepad;
+            break;
+        case QueuedEvent::Axis:
+            if (e.value != 0.f && FromPad(e.source)) g.lastDevice = InputDevice::Gamepad;
+            break;
+        case QueuedEvent::ReleaseSource: break;
+    }
+}
+
 void PressMouse(int b) {
     if (!g.mouseHeld[b]) g.mouseDown[b] = true;
     g.mouseHeld[b] = true;
@@ -121,6 +155,7 @@ void ReleaseMouse(int b) {
 }
 
 void ApplyKey(const std::string& key, bool down, const std::string& source) {
+    if (down && source.empty()) g.keyboardDown.push_back(key);
     if (down) g.keys.Press(key, source);
     else g.keys.Release(key, source);
     // A button follows the key as long as any source holds that key.
@@ -133,8 +168,8 @@ void ApplyKey(const std::string& key, bool down, const std::string& source) {
 
 // A device that went away lets go of everything it held, so nothing stays pressed or deflected.
 void ApplyReleaseSource(const std::string& source) {
-    for (auto& key : g.keys.HeldBy(source)) ApplyKey(key, false, source);
-    for (auto& button : g.buttons.HeldBy(source)) g.buttons.Release(button, source);
+    for (auto& [key, holder] : g.keys.HeldBy(source)) ApplyKey(key, false, holder);
+    for (auto& [button, holder] : g.buttons.HeldBy(source)) g.buttons.Release(button, holder);
     const std::string parts = source + "/";
     for (auto& [axis, values] : g.axisDirect)
         std::erase_if(values, [&](const auto& v) { return v.first == source || v.first.rfind(parts, 0) == 0; });
@@ -193,6 +228,7 @@ bool ApplyTouch(const QueuedEvent& e) {
 bool Input::GetKey(const std::string& key) { return g.keys.Held(key); }
 bool Input::GetKeyDown(const std::string& key) { return g.keys.down.count(key) > 0; }
 bool Input::GetKeyUp(const std::string& key) { return g.keys.up.count(key) > 0; }
+const std::vector<std::string>& Input::KeyboardKeysDown() { return g.keyboardDown; }
 
 glm::vec2 Input::MousePosition() { return g.mousePos; }
 glm::vec2 Input::MouseDelta() { return g.mousePos - g.mouseFrameStart; }
@@ -202,6 +238,10 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && g.mouseUp[b]; }
 bool Input::PointerFromTouch() { return g.mouseFromTouch; }
 const Input::MouseDevice& Input::Mouse() { return g.mouse; }
 glm::vec2 Input::MouseDeviceDelta() { return g.mouse.position - g.mouseDeviceFrameStart; }
+glm::vec2 Input::MouseLook() { return g.mouseLook; }
+void Input::RequestPointerCapture() { g.captureRequested = true; }
+bool Input::PointerCaptureRequested() { return g.captureRequested; }
+InputDevice Input::LastDevice() { return g.lastDevice; }
 
 int Input::TouchCount() { return int(g.touches.size()); }
 const std::vector<Touch>& Input::Touches() { return g.touches; }
@@ -244,6 +284,15 @@ void Input::BindButtonKeys(const std::string& name, std::vector<std::string> key
 void Input::BindAxisKeys(const std::string& name, std::vector<std::string> negative, std::vector<std::string> positive) {
     g.axisKeys[name] = {std::move(negative), std::move(positive)};
 }
+std::vector<std::string> Input::ButtonKeys(const std::string& name) {
+    auto it = g.buttonKeys.find(name);
+    return it == g.buttonKeys.end() ? std::vector<std::string>{} : it->second;
+}
+std::vector<std::string> Input::AxisKeys(const std::string& name, int side) {
+    auto it = g.axisKeys.find(name);
+    if (it == g.axisKeys.end() || side == 0) return {};
+    return side < 0 ? it->second.negative : it->second.positive;
+}
 void Input::SetAxisProvider(const std::string& name, const void* owner, std::function<float()> provider) {
     g.axisProviders[name] = {owner, std::move(provider)};
 }
@@ -277,6 +326,12 @@ void Input::QueueMouseButton(int button, bool down) {
     e.down = down;
     g.queue.push_back(e);
 }
+void Input::QueueMouseLook(glm::vec2 delta) {
+    if (!Finite(delta)) return Log::Warning("input: a mouse motion that is not a number was dropped");
+    QueuedEvent e{QueuedEvent::MouseLook, {}};
+    e.pos = delta;
+    g.queue.push_back(e);
+}
 void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     if (!Finite(position)) return Log::Warning("input: a touch position that is not a number was dropped");
     QueuedEvent e{QueuedEvent::TouchEvent, {}};
@@ -305,10 +360,13 @@ void Input::QueueReleaseSource(const std::string& source) {
 void Input::BeginFrame() {
     g.keys.NewFrame();
     g.buttons.NewFrame();
+    g.keyboardDown.clear();
     for (int b = 0; b < 3; ++b) g.mouseDown[b] = g.mouseUp[b] = false;
     g.mouseFrameStart = g.mousePos;
     g.mouse.down = g.mouse.up = false;
     g.mouseDeviceFrameStart = g.mouse.position;
+    g.mouseLook = glm::vec2(0.f);
+    g.captureRequested = false;
     std::erase_if(g.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : g.touches) {
         t.phase = TouchPhase::Stationary;
@@ -323,6 +381,7 @@ void Input::BeginFrame() {
     std::set<int> waiting;  // fingers whose events keep their order into the next frame
     bool dropped = false;
     for (auto& e : events) {
+        NoteDevice(e);
         switch (e.kind) {
             case QueuedEvent::Key: ApplyKey(e.name, e.down, e.source); break;
             case QueuedEvent::Move: g.mousePos = g.mouse.position = e.pos; break;
@@ -334,6 +393,7 @@ void Input::BeginFrame() {
                     g.mouse.held = e.down;
                 }
                 break;
+            case QueuedEvent::MouseLook: g.mouseLook += e.pos; break;
             case QueuedEvent::TouchEvent:
                 if (waiting.count(e.id) || !ApplyTouch(e)) {
                     waiting.insert(e.id);

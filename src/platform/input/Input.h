@@ -25,6 +25,12 @@
 //    (QueueReleaseSource). An on-screen
 //    control may take an axis over (SetAxisProvider): GetAxis then reads the control,
 //    GetAxisRaw still reads keys and direct values.
+//  - Pointer capture: while the game is being played the window hides the pointer and reports
+//    the mouse's own motion instead (MouseLook), and its buttons as the keys "Mouse Left",
+//    "Mouse Right" and "Mouse Middle", so they can be bound like any key. The game asks for it
+//    anew every frame (RequestPointerCapture); a frame without a request lets the pointer go.
+//  - LastDevice: what the player used last (touch, keyboard and mouse, or a gamepad); scripts'
+//    direct values and the bot change nothing.
 
 #include <glm/glm.hpp>
 
@@ -35,6 +41,9 @@
 namespace sf {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// The kind of device the player touched last.
+enum class InputDevice { None, Touch, KeyboardMouse, Gamepad };
 
 struct Touch {
     int fingerId = 0;
@@ -52,6 +61,8 @@ public:
     static bool GetKeyDown(const std::string& key);
     /// Went up this frame.
     static bool GetKeyUp(const std::string& key);
+    /// The keys of the keyboard itself that went down this frame, in order (for rebinding).
+    static const std::vector<std::string>& KeyboardKeysDown();
 
     // Primary pointer
     static glm::vec2 MousePosition();
@@ -75,6 +86,21 @@ public:
     /// How far the mouse itself moved this frame.
     static glm::vec2 MouseDeviceDelta();
 
+    /// Key names of the mouse buttons while the pointer is captured.
+    static constexpr const char* MOUSE_LEFT = "Mouse Left";
+    static constexpr const char* MOUSE_RIGHT = "Mouse Right";
+    static constexpr const char* MOUSE_MIDDLE = "Mouse Middle";
+    /// The mouse's own motion this frame while the pointer is captured, in the device's counts
+    /// (x right, y down); zero otherwise.
+    static glm::vec2 MouseLook();
+
+    /// Asks for the pointer to be captured after this frame; asked for every frame of play.
+    static void RequestPointerCapture();
+    /// Someone asked since this frame's input step.
+    static bool PointerCaptureRequested();
+    /// What the player used last.
+    static InputDevice LastDevice();
+
     // Touches
     static int TouchCount();
     static const Touch& GetTouch(int index);
@@ -93,6 +119,10 @@ public:
     static void BindButtonKeys(const std::string& name, std::vector<std::string> keys);
     /// Keys that push an axis to -1 and to +1 (replaces its keys).
     static void BindAxisKeys(const std::string& name, std::vector<std::string> negative, std::vector<std::string> positive);
+    /// The keys bound to a named button; empty when it has none.
+    static std::vector<std::string> ButtonKeys(const std::string& name);
+    /// The keys that push an axis to -1 (side < 0) or to +1 (side > 0).
+    static std::vector<std::string> AxisKeys(const std::string& name, int side);
     /// Lets a control answer GetAxis(name); owner tells whose provider ClearAxisProvider removes.
     static void SetAxisProvider(const std::string& name, const void* owner, std::function<float()> provider);
     static void ClearAxisProvider(const std::string& name, const void* owner);
@@ -108,6 +138,8 @@ public:
     static void QueueKey(const std::string& key, bool down, const std::string& source = "");
     static void QueuePointerMove(glm::vec2 position);
     static void QueueMouseButton(int button, bool down);
+    /// The mouse's own motion while the pointer is captured (device counts; x right, y down).
+    static void QueueMouseLook(glm::vec2 delta);
     /// Began, Moved, Ended or Canceled for a finger.
     static void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     /// A button stays held while any source holds it.
@@ -115,7 +147,7 @@ public:
     /// Sets the source's direct value of the axis (clamped to -1..1) until its next one.
     static void QueueAxis(const std::string& name, float value, const std::string& source = "direct");
     /// Releases every key and button the source holds and drops its axis values, its parts'
-    /// ("source/part") included: a device unplugged while held.
+    /// ("source/part") included: a device unplugged while held, or the mouse let go by capture.
     static void QueueReleaseSource(const std::string& source);
 
     /// The frame's input step: applies queued events.

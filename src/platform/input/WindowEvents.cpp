@@ -6,6 +6,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sf {
 namespace {
 
@@ -13,6 +16,10 @@ WindowEvents::Locator& TheLocator() {
     static WindowEvents::Locator l;
     return l;
 }
+
+// Where the scripted mouse is, in window points: SDL does not track pushed events, and a
+// relative motion or a click without a place starts from here.
+glm::vec2 g_mouseAt{0.f};
 
 SDL_Window* TargetWindow() { return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr; }
 
@@ -32,15 +39,21 @@ bool Push(SDL_Event& e, std::string& error) {
 Uint8 SdlButton(int button) { return button == 1 ? SDL_BUTTON_RIGHT : button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT; }
 
 // Where a scripted mouse or finger goes: "at": [x, y] in window points, or "on": a UI element,
-// found when the entry falls due.
+// found when the entry falls due; a click may leave the place out (the mouse stays where it is:
+// a captured mouse has no place to aim at).
 struct MouseTarget {
     bool onElement = false;
+    bool here = false;
     glm::vec2 at{0};
     std::string element;
 
-    static MouseTarget Read(const JsonReader& e) {
-        if (e.Has("at") == e.Has("on")) e.Fail("give the place as \"at\": [x, y] or \"on\": \"UI element\"");
+    static MouseTarget Read(const JsonReader& e, bool placeOptional = false) {
         MouseTarget m;
+        if (placeOptional && !e.Has("at") && !e.Has("on")) {
+            m.here = true;
+            return m;
+        }
+        if (e.Has("at") == e.Has("on")) e.Fail("give the place as \"at\": [x, y] or \"on\": \"UI element\"");
         if (e.Has("at")) m.at = e["at"].Get<glm::vec2>();
         else {
             m.onElement = true;
@@ -50,7 +63,7 @@ struct MouseTarget {
     }
     bool Locate(glm::vec2& out, std::string& error) const {
         if (!onElement) {
-            out = at;
+            out = here ? g_mouseAt : at;
             return true;
         }
         if (!TheLocator()) {
@@ -83,15 +96,26 @@ std::string Choice(const JsonReader& r, std::initializer_list<const char*> optio
         };
     });
     InputScript::AddHandler("windowMouse", [](const JsonReader& e) -> InputScript::Action {
-        e.OnlyKeys({"t", "windowMouse", "at", "on"});
-        std::string what = Choice(e["windowMouse"], {"down", "up", "move"});
-        MouseTarget target = MouseTarget::Read(e);
-        return [what, target] {
+        std::string what = Choice(e["windowMouse"], {"down", "up", "move", "motion"});
+        if (what == "motion") {
+            e.OnlyKeys({"t", "windowMouse", "by"});
+            const glm::vec2 by = e["by"].Get<glm::vec2>();
+            return [by] {
+                std::string error;
+                if (!WindowEvents::PushMouseMotion(by, error)) Log::Warningf("input script: {}", error);
+            };
+        }
+        if (what == "move") e.OnlyKeys({"t", "windowMouse", "at", "on"});
+        else e.OnlyKeys({"t", "windowMouse", "at", "on", "mouseButton"});
+        // As the headless "pointer" entries: 0 left, 1 right, 2 middle.
+        const int button = e.Get("mouseButton", 0, 0, 2);
+        MouseTarget target = MouseTarget::Read(e, what != "move");
+        return [what, target, button] {
             glm::vec2 at;
             std::string error;
             bool ok = target.Locate(at, error) &&
                       (what == "move" ? WindowEvents::PushMouseMove(at, error)
-                                      : WindowEvents::PushMouseButton(0, what == "down", at, error));
+                                      : WindowEvents::PushMouseButton(button, what == "down", at, error));
             if (!ok) Log::Warningf("input script: {}", error);
         };
     });
@@ -175,14 +199,24 @@ bool WindowEvents::PushFocus(bool gained, std::string& error) {
 }
 
 bool WindowEvents::PushMouseMove(glm::vec2 at, std::string& error) {
+    return PushMouseMotion(at - g_mouseAt, error);
+}
+
+bool WindowEvents::PushMouseMotion(glm::vec2 by, std::string& error) {
     SDL_Window* w = TargetWindow();
     if (!w) return NoWindow(error);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    // The pointer stops at the window's edges; the motion itself goes on, as a mouse's does.
+    g_mouseAt = glm::clamp(g_mouseAt + by, glm::vec2(0.f), glm::vec2(float(std::max(width - 1, 0)), float(std::max(height - 1, 0))));
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(w);
     e.motion.which = 0;
-    e.motion.x = int(at.x);
-    e.motion.y = int(at.y);
+    e.motion.x = int(g_mouseAt.x);
+    e.motion.y = int(g_mouseAt.y);
+    e.motion.xrel = int(std::lround(by.x));
+    e.motion.yrel = int(std::lround(by.y));
     return Push(e, error);
 }
 
@@ -198,6 +232,7 @@ bool WindowEvents::PushMouseButton(int button, bool down, glm::vec2 at, std::str
     e.button.clicks = 1;
     e.button.x = int(at.x);
     e.button.y = int(at.y);
+    g_mouseAt = at;
     return Push(e, error);
 }
 

@@ -7,6 +7,11 @@
 //   {"t": 2.0, "windowMouse": "down", "at": [600, 300]}   the left button at a window point:
 //                                                         "down", "up" or "move"
 //   {"t": 2.0, "windowMouse": "down", "on": "HUD/Fire"}   ... at a UI element's centre
+//   {"t": 2.1, "windowMouse": "up", "mouseButton": 1}     a button (0 left, the default, 1 right,
+//                                                         2 middle) where the mouse is (no "at"
+//                                                         or "on")
+//   {"t": 2.2, "windowMouse": "motion", "by": [40, 0]}    the mouse moves by so many points (a
+//                                                         captured pointer turns the player)
 //   {"t": 2.5, "windowFinger": "down", "finger": 1, "on": "HUD/Stick"}
 //                                                         a finger on a touch screen ("at" or
 //                                                         "on"; "down", "move", "up")
@@ -29,6 +34,8 @@ public:
     static bool PushKey(const std::string& key, bool down, std::string& error);
     /// at: window points. button 0 left, 1 right, 2 middle.
     static bool PushMouseMove(glm::vec2 at, std::string& error);
+    /// A motion by so many points from where the mouse is (the pointer stays in the window).
+    static bool PushMouseMotion(glm::vec2 by, std::string& error);
     static bool PushMouseButton(int button, bool down, glm::vec2 at, std::string& error);
     /// phase 0 down, 1 move, 2 up; at: window points.
     static bool PushFinger(int finger, int phase, glm::vec2 at, std::string& error);

@@ -83,10 +83,12 @@ namespace {
 // up and an unplugged pad releases exactly what it held.
 std::string PadSource(int instanceId) { return "pad:" + std::to_string(instanceId); }
 
-void FeedPadButton(int pad, const std::string& target, bool down) {
+// Each part holds on its own, so letting go of one of two triggers bound alike keeps the other.
+void FeedPadButton(int pad, const std::string& part, const std::string& target, bool down) {
     if (target.empty()) return;
-    if (target.rfind("key:", 0) == 0) Input::QueueKey(target.substr(4), down, PadSource(pad));
-    else Input::QueueButton(target, down, PadSource(pad));
+    const std::string source = PadSource(pad) + "/" + part;
+    if (target.rfind("key:", 0) == 0) Input::QueueKey(target.substr(4), down, source);
+    else Input::QueueButton(target, down, source);
 }
 void FeedPadAxis(int pad, const std::string& part, const std::string& target, float v) {
     if (target.empty()) return;
@@ -96,6 +98,12 @@ void FeedPadAxis(int pad, const std::string& part, const std::string& target, fl
     std::string source = PadSource(pad) + "/" + part;
     if (target[0] == '-') Input::QueueAxis(target.substr(1), -a, source);
     else Input::QueueAxis(target, a, source);
+}
+// The source of the mouse's buttons while they act as keys, so that capture ending lets go of
+// exactly them.
+constexpr const char* CAPTURED_MOUSE = "mouse";
+const char* MouseKey(int button) {
+    return button == 0 ? Input::MOUSE_LEFT : button == 1 ? Input::MOUSE_RIGHT : Input::MOUSE_MIDDLE;
 }
 // SDL gives no name for some devices.
 const char* NameOf(const char* name) { return name ? name : "unnamed device"; }
@@ -129,6 +137,10 @@ bool Window::PollEvents() {
                     }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     for (auto& [id, pad] : _pads) PadResync(id);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    _focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    ApplyPointerCapture();
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -144,14 +156,25 @@ bool Window::PollEvents() {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
-                Input::QueuePointerMove({float(e.motion.x), float(e.motion.y)});
+                if (_captured) Input::QueueMouseLook({float(e.motion.xrel), float(e.motion.yrel)});
+                else Input::QueuePointerMove({float(e.motion.x), float(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                Input::QueuePointerMove({float(e.button.x), float(e.button.y)});
-                Input::QueueMouseButton(MouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                const int button = MouseButton(e.button.button);
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (_captured) {
+                    Input::QueueKey(MouseKey(button), down, CAPTURED_MOUSE);
+                } else {
+                    // An up whose down came while captured belongs to the keys, already let go.
+                    if (!down && !_pointerHeld[button]) break;
+                    _pointerHeld[button] = down;
+                    Input::QueuePointerMove({float(e.button.x), float(e.button.y)});
+                    Input::QueueMouseButton(button, down);
+                }
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -210,7 +233,7 @@ void Window::PadResync(int id) {
 void Window::PadButton(int id, int button, bool down) {
     if (!_pads.count(id)) return;  // already unplugged: nothing may press again
     if (const char* part = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button)))
-        FeedPadButton(id, InputBindings::GamepadButton(part), down);
+        FeedPadButton(id, part, InputBindings::GamepadButton(part), down);
 }
 
 void Window::PadAxis(int id, int axisIndex, int value) {
@@ -226,10 +249,10 @@ void Window::PadAxis(int id, int axisIndex, int value) {
         bool& held = pad->second.triggerHeld[axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
         if (!held && v > 0.5f) {
             held = true;
-            FeedPadButton(id, InputBindings::GamepadButton(part), true);
+            FeedPadButton(id, part, InputBindings::GamepadButton(part), true);
         } else if (held && v < 0.3f) {
             held = false;
-            FeedPadButton(id, InputBindings::GamepadButton(part), false);
+            FeedPadButton(id, part, InputBindings::GamepadButton(part), false);
         }
     } else {
         FeedPadAxis(id, part, InputBindings::GamepadAxis(part), v);
@@ -245,6 +268,38 @@ void Window::PadRemoved(int instanceId) {
     Log::Infof("Gamepad disconnected: {}", NameOf(SDL_GameControllerName(it->second.controller)));
     SDL_GameControllerClose(it->second.controller);
     _pads.erase(it);
+}
+
+void Window::SetPointerCapture(bool want) {
+    _wantCapture = want;
+    ApplyPointerCapture();
+}
+
+void Window::ApplyPointerCapture() {
+    const bool capture = _wantCapture && _focused;
+    if (!_wantCapture) _captureRefused = false;
+    if (capture == _captured || !_window || (capture && _captureRefused)) return;
+    if (capture) {
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+            // The mouse then goes on working as a pointer; asked again after play stops.
+            Log::Warningf("Pointer: cannot capture the mouse: {}", SDL_GetError());
+            _captureRefused = true;
+            return;
+        }
+        // A button held on the interface as play begins is let go there, or it would stay down.
+        for (int b = 0; b < 3; ++b)
+            if (_pointerHeld[b]) {
+                Input::QueueMouseButton(b, false);
+                _pointerHeld[b] = false;
+            }
+        _captured = true;
+        Log::Info("Pointer captured for play");
+    } else {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        _captured = false;
+        Input::QueueReleaseSource(CAPTURED_MOUSE);
+        Log::Info("Pointer released");
+    }
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }

@@ -5,6 +5,12 @@
 // the bindings say. Controllers may come and go at any time: one that is unplugged lets go of
 // everything it held, and so do all while the window is out of focus (SDL holds their events back
 // then). F11 and Alt+Enter toggle fullscreen; closing the window quits.
+//
+// While the pointer is captured (SetPointerCapture, and only while the window has the focus)
+// the cursor is hidden and held in the window: the mouse's motion becomes Input::MouseLook and
+// its buttons the keys "Mouse Left", "Mouse Right" and "Mouse Middle" instead of a pointer for
+// the user interface. Whatever the mouse held is let go as capture begins or ends, so no click
+// stays down on either side.
 
 #include <glm/glm.hpp>
 
@@ -42,6 +48,9 @@ public:
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return _fullscreen; }
     void SetVsync(bool on);
+    /// Capture the pointer while want is true and the window has the focus; logs each change.
+    void SetPointerCapture(bool want);
+    bool PointerCaptured() const { return _captured; }
     /// Drawable size in pixels (high-DPI screens give more pixels than window units).
     int Width() const { return _width; }
     SDL_Window* Handle() const { return _window; }
@@ -56,6 +65,7 @@ public:
 
 private:
     void UpdateSize();
+    void ApplyPointerCapture();
     void PadAdded(int deviceIndex);
     void PadRemoved(int instanceId);
     /// Feeds what the pad holds now (after it arrives, or the window has the focus again).
@@ -73,6 +83,11 @@ private:
     int _width = 0, _height = 0;
     int _pointsW = 0, _pointsH = 0;
     bool _fullscreen = false;
+    bool _focused = true;       // as the window system last said; a new window has the focus
+    bool _wantCapture = false;  // the game asked for the pointer
+    bool _captured = false;
+    bool _captureRefused = false;  // the system said no; not asked again until play stops
+    bool _pointerHeld[3] = {false, false, false};  // mouse buttons down as a pointer
     std::function<bool(const SDL_Event&)> _filter;
 };
 

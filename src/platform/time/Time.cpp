@@ -7,6 +7,7 @@ struct TimeState {
     double scaled = 0, unscaled = 0, sceneStart = 0;
     uint64_t frames = 0;
     bool inFixed = false;
+    bool frozen = false;
 };
 TimeState g;
 }  // namespace
@@ -14,18 +15,20 @@ TimeState g;
 float Time::DeltaTime() { return g.inFixed ? FixedDeltaTime() : g.dt; }
 float Time::UnscaledDeltaTime() { return g.unscaledDt; }
 float Time::TimeScale() { return g.scale; }
-void Time::SetTimeScale(float s) { g.scale = s > 0.f ? s : 0.f; }
+void Time::SetTimeScale(float s) { g.scale = s > 0.f ? (s < MaxTimeScale ? s : MaxTimeScale) : 0.f; }
 double Time::SceneTime() { return g.scaled - g.sceneStart; }
 double Time::ScaledTime() { return g.scaled; }
 double Time::UnscaledTime() { return g.unscaled; }
 uint64_t Time::FrameCount() { return g.frames; }
 bool Time::InFixedStep() { return g.inFixed; }
+bool Time::Frozen() { return g.frozen; }
 
 void Time::Reset() { g = TimeState{}; }
 
-void Time::BeginFrame(float unscaledDt) {
+void Time::BeginFrame(float unscaledDt, bool frozen) {
     g.unscaledDt = unscaledDt;
-    g.dt = unscaledDt * g.scale;
+    g.frozen = frozen;
+    g.dt = frozen ? 0.f : unscaledDt * g.scale;
     g.unscaled += unscaledDt;
     g.scaled += g.dt;
     ++g.frames;

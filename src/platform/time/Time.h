@@ -13,7 +13,9 @@ public:
     static float UnscaledDeltaTime();
     static float FixedDeltaTime() { return 0.02f; }
     static float TimeScale();
-    /// 0 pauses; values below 0 are treated as 0.
+    /// The fastest the game may run: past it a frame would need more fixed steps than it can take.
+    static constexpr float MaxTimeScale = 100.f;
+    /// 0 pauses; values below 0 are treated as 0, above MaxTimeScale as MaxTimeScale.
     static void SetTimeScale(float s);
     /// Scaled seconds since the current scene was loaded.
     static double SceneTime();
@@ -24,10 +26,14 @@ public:
     /// Frames since the run began.
     static uint64_t FrameCount();
     static bool InFixedStep();
+    /// This frame holds the game (a modal object is up): DeltaTime is 0 whatever the scale.
+    static bool Frozen();
 
     // Driven by the engine.
     static void Reset();
-    static void BeginFrame(float unscaledDt);
+    /// frozen: the scaled clocks stand still this frame and DeltaTime reads 0, whatever the
+    /// time scale (a full-screen advert holds the game; the time scale itself is left alone).
+    static void BeginFrame(float unscaledDt, bool frozen = false);
     static void BeginFixedStep();
     static void EndFixedStep();
     static void MarkSceneLoaded();

@@ -94,7 +94,10 @@ void Trace::Tick() {
     if (!g.file) return;
     if (Time::UnscaledTime() + 1e-9 >= g.nextState) {
         WriteState();
-        while (g.nextState <= Time::UnscaledTime() + 1e-9) g.nextState += g.every;
+        // Counted rather than added up one interval at a time, which could never get past now
+        // once an interval is too small to change it.
+        double behind = Time::UnscaledTime() + 1e-9 - g.nextState;
+        g.nextState += (std::floor(behind / g.every) + 1) * g.every;
     }
 }
 

@@ -251,4 +251,87 @@ TEST_F(GuiFocus, ThePadWalksTheFocusOverUsableButtonsAndPressesTheFocusedOne) {
     EXPECT_EQ(Clicks("Top"), 1);
 }
 
+// A panel is up when something that catches pointers covers the whole screen: what tells play
+// from pause panels, dialogs and menus.
+TEST_F(GuiRouting, APanelIsUpWhenAnElementThatCatchesPointersCoversTheScreen) {
+    auto backdrop = [](const char* key, json value) {
+        json b = Box("Backdrop", {0, 0}, {1920, 1080});
+        if (std::string(key) == "active") b["active"] = value;
+        else if (std::string(key) == "_raycastTarget") b["components"][1][key] = value;  // the Image
+        else b["components"].push_back(value);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        json node;
+        bool modal;
+    } cases[] = {
+        {"a full-screen backdrop", Box("Backdrop", {0, 0}, {1920, 1080}), true},
+        {"a backdrop larger than the screen", Box("Backdrop", {-10, -10}, {1940, 1100}), true},
+        {"a window in the middle", Box("Window", {400, 200}, {1120, 680}), false},
+        {"a full-screen image that lets pointers through", backdrop("_raycastTarget", false), false},
+        {"a backdrop under a group that lets pointers through",
+         backdrop("group", json::parse(R"({"type": "CanvasGroup", "_blocksRaycasts": false})")), false},
+        {"an inactive backdrop", backdrop("active", false), false},
+    };
+    for (const Case& c : cases) {
+        const json& node = c.node;
+        sf::GameObject* ui = Place(CanvasNode(json::array({node})));
+        Frames(1);
+        EXPECT_EQ(sf::GuiSystem::ModalShown(), c.modal) << c.what;
+        sf::SceneManager::Destroy(ui);
+        Frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class KeyFocus : public GuiFocus {
+protected:
+    void Key(const std::string& key, bool shift = false) {
+        if (shift) sf::Input::QueueKey("Left Shift", true);
+        sf::Input::QueueKey(key, true);
+        Frames(1);
+        sf::Input::QueueKey(key, false);
+        if (shift) sf::Input::QueueKey("Left Shift", false);
+        Frames(1);
+    }
+};
+
+TEST_F(KeyFocus, TheKeyboardWalksTheFocusOnlyWhereTheInterfaceAsksForIt) {
+    // Two rows: A B / C D.
+    _ui = Place(CanvasNode(json::array({ButtonBox("A", {880, 460}, {100, 100}), ButtonBox("B", {1080, 460}, {100, 100}),
+                                        ButtonBox("C", {880, 660}, {100, 100}), ButtonBox("D", {1080, 660}, {100, 100})})));
+    Key("Down");
+    Key("Return");
+    EXPECT_EQ(Focused(), "none") << "without a KeyNavigation the arrows are the game's";
+    EXPECT_EQ(Clicks("A") + Clicks("B") + Clicks("C") + Clicks("D"), 0);
+
+    auto* scope = Place(json::parse(R"({"name": "Menu", "components": [{"type": "KeyNavigation"}]})"));
+    struct Step {
+        const char* key;
+        bool shift;
+        const char* lands;
+    } steps[] = {{"Up", false, "A"},    // the first key lands nearest the middle
+                 {"Right", false, "B"}, {"Down", false, "D"}, {"Left", false, "C"},
+                 {"Tab", false, "D"},   // reading order: A B C D
+                 {"Tab", false, "A"},   // and round again
+                 {"Tab", true, "D"}};   // Shift+Tab goes back
+    for (const Step& s : steps) {
+        Key(s.key, s.shift);
+        EXPECT_EQ(Focused(), s.lands) << "after " << (s.shift ? "Shift+" : "") << s.key;
+    }
+    Key("Space");
+    Key("Return");
+    EXPECT_EQ(Clicks("D"), 2) << "Space and Return press the focused control, once each";
+    EXPECT_EQ(Clicks("A") + Clicks("B") + Clicks("C"), 0);
+
+    sf::SceneManager::Destroy(scope);
+    Frames(1);
+    Key("Up");
+    EXPECT_EQ(Focused(), "D") << "the arrows are the game's again";
+}
+
 }  // namespace

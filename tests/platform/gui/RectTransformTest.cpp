@@ -79,6 +79,25 @@ TEST_F(RectLayout, MatchFactorBlendsWidthAndHeightInLogSpace) {
     EXPECT_NEAR(canvas->ScaleFactor(), 1.f, 1e-6f);
 }
 
+TEST_F(RectLayout, AnExpandingCanvasKeepsTheWholeReferenceOnTheScreen) {
+    struct Case {
+        int w, h;
+        float scale;  // the smaller of the two ratios to 1920 x 1080
+    } cases[] = {{1920, 1080, 1.f}, {1280, 720, 2.f / 3.f}, {1024, 768, 1024.f / 1920.f}, {3840, 1080, 1.f}, {720, 1280, 0.375f}};
+    for (auto& c : cases) {
+        sf::Input::SetScreenSize(c.w, c.h);
+        auto* root = Build(1.f);
+        auto* canvas = root->GetComponent<sf::Canvas>();
+        canvas->SetExpand(true);
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << at;
+        EXPECT_GE(canvas->Size().x, 1920.f - 0.01f) << at << ": the reference's width fits";
+        EXPECT_GE(canvas->Size().y, 1080.f - 0.01f) << at << ": the reference's height fits";
+        sf::SceneManager::Destroy(root);
+        Frames(1);
+    }
+}
+
 TEST_F(RectLayout, SliderFillFollowsClampedValue) {
     auto* root = Build(1.f);
     auto* slider = root->transform().Find("Bar")->gameObject()->GetComponent<sf::Slider>();

@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 
 #include "platform/input/Input.h"
+#include "platform/content/JsonFile.h"
 #include "platform/input/InputBindings.h"
 
 #include <filesystem>
@@ -54,4 +55,102 @@ TEST_F(InputBindingsTest, ShippedBindingsAndUserOverrides) {
     EXPECT_TRUE(HeldAfterKey("Right Ctrl", "Fire2")) << "a broken user file changes nothing";
 }
 
+TEST_F(InputBindingsTest, BadEntriesKeepTheirDefaultsAndAreNamedInOneLine) {
+    std::ofstream(dir / "input.json") << R"({"buttons": {"Fire2": ["K"], "Fire3": ["Lft Ctrl"], "Speak": 7},
+        "axes": {"Vertical": {"negative": ["S"]}, "Horizontal": {"negative": ["J"], "positive": ["L"]}},
+        "gamepad": {"buttons": {"y": "Fire3", "x": 2}, "deadzone": 3}})";
+    sf::LogCapture log;
+    sf::InputBindings::Load(dir.string());
+    EXPECT_TRUE(HeldAfterKey("K", "Fire2")) << "a good entry beside bad ones applies";
+    EXPECT_TRUE(HeldAfterKey("R", "Fire3")) << "a key name no keyboard has keeps the shipped keys";
+    EXPECT_TRUE(HeldAfterKey("H", "Speak"));
+    EXPECT_EQ(sf::Input::AxisKeys("Vertical", 1), (std::vector<std::string>{"W", "Up"}));
+    EXPECT_EQ(sf::Input::AxisKeys("Horizontal", -1), std::vector<std::string>{"J"});
+    EXPECT_EQ(sf::InputBindings::GamepadButton("y"), "Fire3");
+    EXPECT_FLOAT_EQ(sf::InputBindings::Deadzone(), 0.2f);
+    int lines = 0;
+    for (auto& l : log.Lines()) lines += l.find("Input bindings") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line for the file";
+    for (const char* bad : {"/buttons/Fire3: \"Lft Ctrl\" is not a key name", "/buttons/Speak", "/axes/Vertical",
+                            "/gamepad/buttons/x", "/gamepad/deadzone"})
+        EXPECT_TRUE(log.Contains(bad)) << bad;
+}
+
+// Rebinding: the pressed key replaces the action's keys of its kind, leaves any other action,
+// and only what differs from the shipped bindings is written, beside what the user's file held.
+TEST_F(InputBindingsTest, ARebindingReplacesKeysOfItsKindAndIsWrittenAsWhatDiffers) {
+    std::ofstream(dir / "input.json") << R"({"gamepad": {"buttons": {"x": "Fire3"}}, "note": "mine"})";
+    sf::InputBindings::Load(dir.string());
+    auto action = [](const std::string& label) {
+        for (auto& a : sf::InputBindings::Actions())
+            if (a.label == label) return a;
+        ADD_FAILURE() << "no action " << label;
+        return sf::InputBindings::Action{};
+    };
+    using Keys = std::vector<std::string>;
+    struct Case {
+        const char* label;
+        const char* key;
+        sf::InputBindings::Outcome outcome;
+        Keys fire, turnAbout, forward;  // after it
+    } cases[] = {
+        {"Fire", "F", sf::InputBindings::Outcome::Saved, {"F", "Mouse Left"}, {"R", "Mouse Right"}, {"W", "Up"}},
+        {"Fire", "Mouse Right", sf::InputBindings::Outcome::Saved, {"Mouse Right", "F"}, {"R"}, {"W", "Up"}},
+        {"Walk forward", "R", sf::InputBindings::Outcome::Saved, {"Mouse Right", "F"}, {}, {"R"}},
+        {"Fire", "Escape", sf::InputBindings::Outcome::Refused, {"Mouse Right", "F"}, {}, {"R"}},
+        {"Pause", "P", sf::InputBindings::Outcome::Refused, {"Mouse Right", "F"}, {}, {"R"}},
+        {"Fire", "Nokey", sf::InputBindings::Outcome::Refused, {"Mouse Right", "F"}, {}, {"R"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(sf::InputBindings::Rebind(action(c.label), c.key, error), c.outcome) << c.label << " " << c.key << ": " << error;
+        EXPECT_EQ(sf::Input::ButtonKeys("Fire2"), c.fire) << c.label << " " << c.key;
+        EXPECT_EQ(sf::Input::ButtonKeys("Fire3"), c.turnAbout) << c.label << " " << c.key;
+        EXPECT_EQ(sf::Input::AxisKeys("Vertical", 1), c.forward) << c.label << " " << c.key;
+    }
+
+    auto user = sf::json::parse(std::ifstream(dir / "input.json"));
+    EXPECT_EQ(user["note"], "mine");
+    EXPECT_EQ(user["gamepad"]["buttons"]["x"], "Fire3");
+    EXPECT_EQ(user["buttons"]["Fire2"], sf::json({"Mouse Right", "F"}));
+    EXPECT_EQ(user["buttons"]["Fire3"], sf::json::array());
+    EXPECT_FALSE(user["buttons"].contains("Speak")) << "unchanged actions are not written";
+    EXPECT_EQ(user["axes"]["Vertical"]["positive"], sf::json({"R"}));
+    EXPECT_EQ(user["axes"]["Vertical"]["negative"], sf::json({"S", "Down"}));
+
+    sf::Input::Reset();
+    sf::InputBindings::Load(dir.string());
+    EXPECT_EQ(sf::Input::ButtonKeys("Fire2"), (Keys{"Mouse Right", "F"})) << "the next run reads them back";
+    EXPECT_EQ(sf::Input::AxisKeys("Vertical", 1), Keys{"R"});
+
+    std::string error;
+    EXPECT_EQ(sf::InputBindings::ResetToDefaults(error), sf::InputBindings::Outcome::Saved) << error;
+    EXPECT_TRUE(HeldAfterKey("Left Ctrl", "Fire2"));
+    user = sf::json::parse(std::ifstream(dir / "input.json"));
+    EXPECT_FALSE(user.contains("buttons"));
+    EXPECT_FALSE(user.contains("axes"));
+    EXPECT_EQ(user["note"], "mine") << "the defaults keep the rest of the file";
+}
+
+TEST_F(InputBindingsTest, AnUnreadableUserFileIsKeptAsideNotWrittenOver) {
+    std::ofstream(dir / "input.json") << R"({"buttons": {"Fire2": ["K"]},)";
+    sf::LogCapture log;
+    sf::InputBindings::Load(dir.string());
+    EXPECT_TRUE(log.Contains("input.json:1:")) << "the parse error names the file and line";
+    EXPECT_TRUE(HeldAfterKey("Left Ctrl", "Fire2"));
+    std::string error;
+    ASSERT_EQ(sf::InputBindings::Rebind(sf::InputBindings::Actions().front(), "I", error), sf::InputBindings::Outcome::Saved)
+        << error;
+    int aside = 0;
+    for (auto& f : fs::directory_iterator(dir))
+        if (f.path().filename().string().rfind("input.json.unreadable-", 0) == 0) {
+            ++aside;
+            std::ifstream in(f.path());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"buttons": {"Fire2": ["K"]},)");
+        }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(sf::json::parse(std::ifstream(dir / "input.json"))["axes"]["Vertical"]["positive"], sf::json({"I"}));
+}
+
 }  // namespace
+

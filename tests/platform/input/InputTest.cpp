@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -145,8 +146,9 @@ TEST_F(InputState, SourcesAddUpOnAnAxisAndAnUnpluggedPadReleasesOnlyItsOwn) {
     Input::QueueAxis("Horizontal", 0.5f, "pad:1/leftx");
     Input::QueueAxis("Horizontal", 0.25f, "pad:1/rightx");
     Input::QueueAxis("Vertical", 0.5f, "pad:10/lefty");
-    Input::QueueButton("Fire2", true, "pad:1");
-    Input::QueueKey("Escape", true, "pad:1");
+    Input::QueueButton("Fire2", true, "pad:1/righttrigger");
+    Input::QueueButton("Fire2", true, "pad:1/lefttrigger");
+    Input::QueueKey("Escape", true, "pad:1/start");
     Input::QueueKey("Escape", true);
     Input::QueueKey("D", true);
     Step();
@@ -155,6 +157,9 @@ TEST_F(InputState, SourcesAddUpOnAnAxisAndAnUnpluggedPadReleasesOnlyItsOwn) {
     Input::QueueAxis("Horizontal", 0.f, "pad:1/leftx");
     Step();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.25f) << "a stick at rest leaves the other stick's value";
+    Input::QueueButton("Fire2", false, "pad:1/lefttrigger");
+    Step();
+    EXPECT_TRUE(Input::GetButton("Fire2")) << "one trigger let go, the other still holds the button";
 
     Input::QueueKey("D", true);
     Input::QueueReleaseSource("pad:1");
@@ -170,4 +175,46 @@ TEST_F(InputState, SourcesAddUpOnAnAxisAndAnUnpluggedPadReleasesOnlyItsOwn) {
     EXPECT_TRUE(Input::GetKeyUp("Escape"));
 }
 
+// What the player last used decides whether the touch controls show: a press, a push or a touch
+// counts; releases, sticks at rest and direct values (scripts, the bot) do not.
+TEST_F(InputState, TheLastDeviceIsTheOneLastPressedPushedOrTouched) {
+    using sf::InputDevice;
+    EXPECT_EQ(Input::LastDevice(), InputDevice::None);
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        InputDevice after;
+    } cases[] = {
+        {"a key", [] { Input::QueueKey("W", true); }, InputDevice::KeyboardMouse},
+        {"a touch", [] { Input::QueueTouch(1, {10, 10}, TouchPhase::Began); }, InputDevice::Touch},
+        {"the mouse moved while captured", [] { Input::QueueMouseLook({3, 0}); }, InputDevice::KeyboardMouse},
+        {"a pad's stick", [] { Input::QueueAxis("Horizontal", 0.6f, "pad:2/leftx"); }, InputDevice::Gamepad},
+        {"the key let go", [] { Input::QueueKey("W", false); }, InputDevice::Gamepad},
+        {"the stick at rest", [] { Input::QueueAxis("Horizontal", 0.f, "pad:2/leftx"); }, InputDevice::Gamepad},
+        {"the bot's direct values", [] { Input::QueueAxis("Vertical", 1.f); Input::QueueButton("Fire2", true); }, InputDevice::Gamepad},
+        {"the mouse's pointer", [] { Input::QueuePointerMove({5, 5}); }, InputDevice::KeyboardMouse},
+        {"a pad's button standing for a key", [] { Input::QueueKey("Escape", true, "pad:2/start"); }, InputDevice::Gamepad},
+    };
+    for (const Case& c : cases) {
+        c.event();
+        Step();
+        EXPECT_EQ(Input::LastDevice(), c.after) << c.what;
+    }
+}
+
+// The captured mouse's motion is this frame's sum, and the request for the pointer lasts one frame.
+TEST_F(InputState, MouseLookAndThePointerRequestLastAFrame) {
+    Input::QueueMouseLook({4, -1});
+    Input::QueueMouseLook({6, 3});
+    Step();
+    EXPECT_EQ(Input::MouseLook(), glm::vec2(10, 2));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(0)) << "the captured mouse moves no pointer";
+    Input::RequestPointerCapture();
+    EXPECT_TRUE(Input::PointerCaptureRequested());
+    Step();
+    EXPECT_EQ(Input::MouseLook(), glm::vec2(0));
+    EXPECT_FALSE(Input::PointerCaptureRequested()) << "asked for anew every frame";
+}
+
 }  // namespace
+

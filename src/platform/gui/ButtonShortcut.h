@@ -1,0 +1,26 @@
+#pragma once
+// ButtonShortcut: a key for an on-screen button. When the named input button (bound to keys,
+// mouse buttons or a pad in the input bindings) goes down, the Button on this object clicks, as
+// a tap on it would, if it is usable then. One press clicks one button: of several shortcuts on
+// the same name, the first usable one in the frame takes it, so a shortcut on a panel's "close"
+// and on the "open" button that replaces it toggles the panel rather than flipping it twice.
+
+#include "platform/scene/Component.h"
+
+#include <string>
+
+namespace sf {
+
+class ButtonShortcut : public Component {
+    SF_COMPONENT(ButtonShortcut)
+public:
+    void Reflect(Reflector& r) override;
+    void Update() override;
+
+    const std::string& InputButton() const { return _button; }
+
+private:
+    std::string _button;  ///< named input button, e.g. "Speak"
+};
+
+}  // namespace sf
