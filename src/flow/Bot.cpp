@@ -3,6 +3,7 @@
 #include "core/GameModel.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/EnemyBase.h"
+#include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
@@ -12,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -31,7 +33,7 @@ SF_REGISTER_SYSTEM(Bot);
 namespace {
 
 constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
-constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
+constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the eyes look from
 constexpr float AIM_TOLERANCE = 4.f;   // degrees off a near target at which firing starts
 constexpr float AIM_HALF_WIDTH = 1.f;  // metres; a far target is fired at once the line passes this close
 constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
@@ -43,6 +45,10 @@ constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
+constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is fought walking backwards
+constexpr int BACK_OFF_FRAMES = 24;    // a stuck walk backs off for this long before it plans again
+constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
+constexpr int BODY_RAYS = 3;           // rays above the lowest that can still meet an NPC's body
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
 // which move and would hide a target behind another one.
 const uint32_t WORLD_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
@@ -96,6 +102,51 @@ float AimTolerance(float distance) {
     return std::min(AIM_TOLERANCE, glm::degrees(std::atan2(AIM_HALF_WIDTH, std::max(distance, 1e-3f))));
 }
 
+// A character the bot would fire at: of another team, or of its own kind when a zombie's mission
+// asks for fellow zombies.
+bool Wanted(const sf::GameObject& npc) {
+    const auto team = TeamOf(npc);
+    return team && (*team != GameModel::PlayerTeam || WantedForMission(npc));
+}
+
+// The character the gun would hit if it were turned toward `npc`: the player's rounds fly along
+// level rays a metre apart, and the lowest ray that meets a character decides. Only the rays
+// that pass at the height of the NPC's body are cast; world geometry stops a ray.
+sf::GameObject* FirstInLineOfFire(const glm::vec3& feet, const sf::GameObject& npc) {
+    glm::vec3 direction = npc.transform().Position() - feet;
+    const float rise = direction.y;
+    direction.y = 0.f;
+    const float distance = glm::length(direction);
+    if (distance < 1e-3f) return nullptr;
+    direction /= distance;
+    const int low = std::max(StickmanController::LINE_OF_FIRE_LOW, int(std::floor(rise)));
+    const int high = std::min(StickmanController::LINE_OF_FIRE_HIGH, low + BODY_RAYS);
+    for (int k = low; k <= high; ++k) {
+        sf::RaycastHit hit;
+        if (!sf::Physics::Raycast(feet + glm::vec3(0.f, float(k), 0.f), direction, distance + 2.f, hit)) continue;
+        sf::GameObject* go = hit.gameObject();
+        if (go && (go->CompareTag("Enemy") || go->CompareTag("EnemyHitZone"))) return CharacterOf(go);
+    }
+    return nullptr;
+}
+
+// True when the body can walk straight from `from` to `to`: rays half a metre over the line
+// between them (so that they follow stairs and ramps), down the middle and along both shoulders,
+// meet nothing solid (characters move out of the way, and corpses are walked through).
+bool ClearWalk(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    const glm::vec2 flat(d.x, d.z);
+    if (length < 1e-3f || glm::length(flat) < 1e-3f) return true;
+    const glm::vec2 across = glm::normalize(flat);
+    const glm::vec3 side(across.y, 0.f, -across.x);
+    for (float offset : {0.f, BODY_HALF_WIDTH, -BODY_HALF_WIDTH}) {
+        sf::RaycastHit hit;
+        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, WORLD_MASK)) return false;
+    }
+    return true;
+}
+
 // Signed yaw from the player's facing to a direction, degrees, positive to the right.
 float YawTo(const sf::Transform& t, const glm::vec3& direction) {
     glm::vec3 f = t.Forward();
@@ -127,6 +178,67 @@ bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) !
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+// True when the ground a step and a half behind the player is navmesh at the same level, with
+// nothing in the way: backing onto it walks neither into lava nor off a ledge.
+bool SafeToBackAway(const sf::GameObject& player) {
+    const sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    const glm::vec3 position = player.transform().Position();
+    const glm::vec3 behind = position - player.transform().Forward() * 1.5f;
+    glm::vec3 onMesh;
+    return nav->SamplePosition(behind, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
+           ClearWalk(position, behind);
+}
+
+// The point `ahead` metres along the route from parameter `along` of segment `segment`; `atEnd`
+// when that runs past the route's last corner.
+glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float along, float ahead, bool& atEnd) {
+    glm::vec3 at = glm::mix(route[segment], route[segment + 1], along);
+    for (size_t i = segment; i + 1 < route.size(); ++i) {
+        const float left = HorizontalDistance(at, route[i + 1]);
+        if (ahead <= left) return left > 1e-4f ? at + (route[i + 1] - at) * (ahead / left) : at;
+        ahead -= left;
+        at = route[i + 1];
+    }
+    atEnd = true;
+    return route.back();
+}
+
+// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
+// in while the body's way to it is not clear. The route keeps half a metre off obstacles, so
+// bends are rounded only where there is room, and hugged where there is not.
+glm::vec3 PursuitPoint(const std::vector<glm::vec3>& route, const glm::vec3& position, bool& atEnd) {
+    if (route.size() < 2) {
+        atEnd = true;
+        return route.back();
+    }
+    size_t segment = 0;
+    float along = 0.f, best = std::numeric_limits<float>::max();
+    const glm::vec2 p(position.x, position.z);
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float u = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 1.f;
+        // Ties go to the later segment: at a corner the way on is the one ahead.
+        const float d = glm::length(a + ab * u - p);
+        if (d <= best + 1e-3f) {
+            best = std::min(best, d);
+            segment = i;
+            along = u;
+        }
+    }
+    glm::vec3 aim(0.f);
+    for (float ahead : {1.6f, 0.8f, 0.3f}) {
+        atEnd = false;
+        aim = PointAlong(route, segment, along, ahead, atEnd);
+        if (ClearWalk(position, aim)) break;
+    }
+    // The end counts as reached only from close by.
+    atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
+    return aim;
+}
+
 // The walking length of a route, and whether it reaches its goal; max() when there is no route.
 float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::vec3& to, bool& complete) {
     std::vector<glm::vec3> corners;
@@ -142,7 +254,7 @@ float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::ve
 // Of the candidate points, the one the shortest complete route leads to (reachable only), or the
 // nearest as the crow flies when none is reachable and `anyIfNone` holds.
 std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec3& from,
-                                        const std::vector<glm::vec3>& points, bool anyIfNone) {
+                                        const std::vector<glm::vec3>& points, bool anyIfNone, float* routeLength = nullptr) {
     std::optional<glm::vec3> best, nearest;
     float bestLength = std::numeric_limits<float>::max(), nearestDistance = bestLength;
     for (const glm::vec3& p : points) {
@@ -158,6 +270,7 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
             nearestDistance = d;
         }
     }
+    if (routeLength) *routeLength = bestLength;
     return best ? best : (anyIfNone ? nearest : std::nullopt);
 }
 
@@ -231,30 +344,35 @@ void Bot::LiftTurn() {
 }
 
 sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
-    const glm::vec3 eye = player.transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
+    const glm::vec3 feet = player.transform().Position();
+    // Nothing shows through the far side of a fog.
+    const sf::FogSettings& fog = sf::RenderSettings::Fog;
+    const float sight = fog.enabled ? std::min(SIGHT_RANGE, fog.end) : SIGHT_RANGE;
     struct Candidate {
         sf::GameObject* npc;
-        glm::vec3 direction;
         float distance;
     };
     std::vector<Candidate> candidates;
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         sf::GameObject* npc = CharacterOf(tagged);
         if (!npc || std::any_of(candidates.begin(), candidates.end(), [npc](auto& c) { return c.npc == npc; })) continue;
-        // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
-        if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
-        glm::vec3 aim = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0);
-        glm::vec3 d = aim - eye;
-        float distance = glm::length(d);
-        if (distance >= SIGHT_RANGE || distance < 1e-3f) continue;
-        candidates.push_back({npc, d / distance, distance});
+        if (!Wanted(*npc)) continue;
+        float distance = glm::length(npc->transform().Position() - feet);
+        if (distance >= sight || distance < 1e-3f) continue;
+        candidates.push_back({npc, distance});
     }
-    // Nearest first: the first one in sight is the answer, and the rays behind it are saved.
+    // Nearest first: the first one the gun can reach is the answer, and the rays behind it are saved.
     std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
     for (const Candidate& c : candidates) {
+        // In sight when nothing of the world stands between the eyes.
+        const glm::vec3 d = c.npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
         sf::RaycastHit hit;
-        // In sight when nothing of the world stands between.
-        if (!sf::Physics::Raycast(eye, c.direction, c.distance, hit, WORLD_MASK)) return c.npc;
+        if (sf::Physics::Raycast(eye, glm::normalize(d), glm::length(d), hit, WORLD_MASK)) continue;
+        // Seen is not enough: the rounds fly level, so an NPC up on a wall behind its merlons is
+        // out of reach however well it shows, and an ally in the way would take the burst.
+        sf::GameObject* first = FirstInLineOfFire(feet, *c.npc);
+        if (first && Wanted(*first)) return first;
     }
     return nullptr;
 }
@@ -302,7 +420,17 @@ void Bot::EndFrame() {
                           FindPickup(position, IsFoodPickup) != nullptr;
     // Empty-handed (a level starts so) there is nothing to fight with: the weapon comes first.
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
-    if (sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player)) {
+    const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+    sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
+    // In a level a far NPC with no way to it (behind a shut gate, across a stream) can neither be
+    // reached nor reach the player: it is left alone and the level goes on.
+    if (target && inLevel && glm::length(target->transform().Position() - position) > CLOSE_IN)
+        if (const sf::NavSystem* nav = sf::NavSystem::Instance(); nav && nav->Mesh()) {
+            bool reachable = false;
+            RouteLength(*nav, position, target->transform().Position(), reachable);
+            if (!reachable) target = nullptr;
+        }
+    if (target) {
         SetMode(Mode::Fight);
         float h = SteerToward(*player, target->transform().Position(), yawError);
         if (std::abs(yawError) > 150.f) {
@@ -315,9 +443,7 @@ void Bot::EndFrame() {
         const glm::vec3 targetPosition = target->transform().Position();
         const float distance = glm::length(targetPosition - position);
         // In a level the way to a far target may lead round lava or through a gate, so the bot
-        // walks the navmesh route to it, firing whenever the walk lines it up; with no way there
-        // (a shut gate) it holds its ground and lets the NPC come.
-        const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+        // walks the navmesh route to it, firing whenever the walk lines it up.
         const float tolerance = AimTolerance(distance);
         if (inLevel && !zombie && distance > CLOSE_IN && sf::NavSystem::Instance() && sf::NavSystem::Instance()->Mesh()) {
             FollowRoute(*player, targetPosition);
@@ -329,7 +455,11 @@ void Bot::EndFrame() {
         }
         sf::Input::QueueAxis("Horizontal", h);
         const float closeIn = zombie ? BITE_CLOSE_IN : (inLevel ? std::numeric_limits<float>::max() : CLOSE_IN);
-        sf::Input::QueueAxis("Vertical", distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f);
+        float walk = distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f;
+        // Up close in a level, keep moving while firing: a walking player is far harder to hit,
+        // and backing away makes riflemen follow instead of shooting and keeps biters at bay.
+        if (inLevel && !zombie && distance < KITE_RANGE && SafeToBackAway(*player)) walk = -1.f;
+        sf::Input::QueueAxis("Vertical", walk);
         bool fire = std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH);
         // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
         const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
@@ -339,7 +469,7 @@ void Bot::EndFrame() {
         return;
     }
     SetFire(false);
-    if (sf::FindObjectOfType<GameControllerLevels>() && WalkLevel(*player)) return;
+    if (inLevel && WalkLevel(*player)) return;
 
     sf::GameObject* goal = nullptr;
     if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, IsFoodPickup);
@@ -407,16 +537,26 @@ bool Bot::WalkLevel(sf::GameObject& player) {
         for (const auto& entry : GameModel::EnemiesList)
             if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam)
                 enemies.push_back(enemy->transform().Position());
-        goal = NearestByRoute(*nav, position, enemies, true);
+        float toEnemy = 0.f, toFinish = 0.f;
+        goal = NearestByRoute(*nav, position, enemies, true, &toEnemy);
+        // A finish nearer than every NPC that can be reached ends the level sooner than hunting
+        // them down, and a level spawner would never let that hunt end.
+        const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
+        if (finish && toFinish < toEnemy) goal = finish;
     }
     if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
     if (!goal) return false;
 
-    // Out of reach: a floor button that can be reached may open the way.
+    // Out of reach: a floor button that can be reached may open the way; with none left, a finish
+    // that can be reached ends the level without the NPCs that cannot (riflemen up on a wall).
     bool reachable = false;
     RouteLength(*nav, position, *goal, reachable);
-    if (!reachable)
-        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false)) goal = button;
+    if (!reachable) {
+        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false))
+            goal = button;
+        else if (auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false))
+            goal = finish;
+    }
 
     _goal = *goal;
     _hasGoal = true;
@@ -435,14 +575,17 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself.
-    glm::vec3 aim = goal;
-    for (const glm::vec3& corner : _route)
-        if (HorizontalDistance(corner, position) > CORNER_REACHED) {
-            aim = corner;
-            break;
-        }
-    if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
+    // Backing away from something the route did not know of, turning a little as it goes.
+    if (_backFrames > 0) {
+        --_backFrames;
+        sf::Input::QueueAxis("Horizontal", 0.5f * _avoidDirection);
+        sf::Input::QueueAxis("Vertical", -1.f);
+        return;
+    }
+    // A little way ahead along the route; past the end of a route that stops short, the goal itself.
+    bool atEnd = false;
+    glm::vec3 aim = _route.empty() ? goal : PursuitPoint(_route, position, atEnd);
+    if (_route.empty() || (atEnd && !_routeComplete)) aim = goal;
 
     float yawError = 0.f;
     float h = SteerToward(player, aim, yawError);
@@ -454,9 +597,11 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
         h = 0.f;
     }
     if (++_stuckFrames >= 90) {
-        // Pressed against something the route did not know of: back off and plan again.
+        // Pressed against something the route did not know of (a kerb and a wreck close together,
+        // say): back off at an angle, to the other side each time, and plan again.
         if (glm::length(position - _lastPosition) < 1.f) {
-            TapTurn();
+            _backFrames = BACK_OFF_FRAMES;
+            _avoidDirection = -_avoidDirection;
             _routeFrames = 0;
         }
         _lastPosition = position;

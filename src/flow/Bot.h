@@ -6,17 +6,18 @@
 // name (or the "Fire2"/"Fire3" buttons where no HUD is up). It never calls game code, so a bot
 // match exercises exactly the paths a player's match does.
 //
-// It turns toward the closest hostile NPC in sight and fires once it is lined up; with no
+// It turns toward the closest hostile NPC in sight that its gun can reach (the rounds fly level:
+// not one up behind merlons, nor one with an ally in the way) and fires once it is lined up; with no
 // target it walks, steering away from walls, and heads for food when hungry and for weapon
 // pickups while it holds only a pistol. As a zombie it walks right up to the target and bites,
 // one press per bite. Inert until switched on.
 //
 // In a level it walks routes on the navmesh instead of wandering, as a player who knows the
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
-// else to the nearest NPC, else to the finish. Damage zones are holes in the navmesh, so the
+// else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are holes in the navmesh, so the
 // routes go round them. A goal it cannot reach (a shut gate) sends it to the nearest floor button
-// it can reach; with none, it walks the route as far as it goes and then straight on (off a
-// ledge, say).
+// it can reach, or else to a finish it can reach; with neither, it walks the route as far as it
+// goes and then straight on (off a ledge, say).
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -51,7 +52,7 @@ public:
     static inline const std::string TURN_BUTTON = "ButtonTurn";
 
 private:
-    /// The closest hostile NPC root in sight of the player, or null.
+    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
@@ -74,6 +75,8 @@ private:
     bool _turnHeld = false;
     /// Frames left before another half-turn may be asked for.
     int _turnCooldown = 0;
+    /// Frames left of backing away from an obstacle on a route.
+    int _backFrames = 0;
     /// Frames left of a wall-avoiding turn.
     int _avoidFrames = 0;
     float _avoidDirection = 1.f;
