@@ -1,11 +1,13 @@
-// Arena HUD costs: building the shipped HUD (done at every arena load, so after every death) and
-// one frame of its refresh with the bars, labels, mission panel and overlays live.
+// Arena HUD costs: building the shipped HUD (done at every arena load, so after every death),
+// one frame of its refresh with the bars, labels, mission panel and overlays live, and the test
+// for a panel covering the screen that the player makes every frame of play.
 
 #include "core/GameModel.h"
 #include "core/WeaponsModel.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -59,5 +61,14 @@ void BM_SurvivalHudFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SurvivalHudFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SurvivalHudModalTest(benchmark::State& state) {
+    ShippedContent content;
+    sf::Engine engine;
+    sf::SceneManager::Instantiate("UI/SurvivalHUD");
+    engine.Step(1.f / 60.f);
+    for (auto _ : state) benchmark::DoNotOptimize(sf::GuiSystem::ModalShown());
+}
+BENCHMARK(BM_SurvivalHudModalTest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # fuzzing (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
   # screenshots and windowed checks without a display
   xvfb xauth mesa-utils libgl1-mesa-dri
 )

@@ -3,15 +3,20 @@
 #include "core/GameModel.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/EnemyBase.h"
+#include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
+#include "world/GameHealthDecreaseTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
+#include "platform/ads/Ads.h"
 #include "platform/engine/Engine.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/reflect/Reflector.h"
@@ -45,10 +50,13 @@ constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
-constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is fought walking backwards
+constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is fought walking backwards...
+constexpr float ABOVE = 1.5f;          // metres; an NPC this much higher stands on a wall or a ledge
+constexpr int HURT_MEMORY = 60;        // ...for this many frames after the health bar last fell
 constexpr int BACK_OFF_FRAMES = 24;    // a stuck walk backs off for this long before it plans again
 constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
-constexpr int BODY_RAYS = 3;           // rays above the lowest that can still meet an NPC's body
+constexpr float GUN_DETOUR = 40.f;     // metres of route a pistol-armed bot walks for a better gun
+constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
 // which move and would hide a target behind another one.
 const uint32_t WORLD_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
@@ -100,34 +108,6 @@ sf::GameObject* CharacterOf(sf::GameObject* go) {
 // vertical fan, so a far target needs a finer aim than a near one, or the rounds go to waste.
 float AimTolerance(float distance) {
     return std::min(AIM_TOLERANCE, glm::degrees(std::atan2(AIM_HALF_WIDTH, std::max(distance, 1e-3f))));
-}
-
-// A character the bot would fire at: of another team, or of its own kind when a zombie's mission
-// asks for fellow zombies.
-bool Wanted(const sf::GameObject& npc) {
-    const auto team = TeamOf(npc);
-    return team && (*team != GameModel::PlayerTeam || WantedForMission(npc));
-}
-
-// The character the gun would hit if it were turned toward `npc`: the player's rounds fly along
-// level rays a metre apart, and the lowest ray that meets a character decides. Only the rays
-// that pass at the height of the NPC's body are cast; world geometry stops a ray.
-sf::GameObject* FirstInLineOfFire(const glm::vec3& feet, const sf::GameObject& npc) {
-    glm::vec3 direction = npc.transform().Position() - feet;
-    const float rise = direction.y;
-    direction.y = 0.f;
-    const float distance = glm::length(direction);
-    if (distance < 1e-3f) return nullptr;
-    direction /= distance;
-    const int low = std::max(StickmanController::LINE_OF_FIRE_LOW, int(std::floor(rise)));
-    const int high = std::min(StickmanController::LINE_OF_FIRE_HIGH, low + BODY_RAYS);
-    for (int k = low; k <= high; ++k) {
-        sf::RaycastHit hit;
-        if (!sf::Physics::Raycast(feet + glm::vec3(0.f, float(k), 0.f), direction, distance + 2.f, hit)) continue;
-        sf::GameObject* go = hit.gameObject();
-        if (go && (go->CompareTag("Enemy") || go->CompareTag("EnemyHitZone"))) return CharacterOf(go);
-    }
-    return nullptr;
 }
 
 // True when the body can walk straight from `from` to `to`: rays half a metre over the line
@@ -190,55 +170,6 @@ bool SafeToBackAway(const sf::GameObject& player) {
            ClearWalk(position, behind);
 }
 
-// The point `ahead` metres along the route from parameter `along` of segment `segment`; `atEnd`
-// when that runs past the route's last corner.
-glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float along, float ahead, bool& atEnd) {
-    glm::vec3 at = glm::mix(route[segment], route[segment + 1], along);
-    for (size_t i = segment; i + 1 < route.size(); ++i) {
-        const float left = HorizontalDistance(at, route[i + 1]);
-        if (ahead <= left) return left > 1e-4f ? at + (route[i + 1] - at) * (ahead / left) : at;
-        ahead -= left;
-        at = route[i + 1];
-    }
-    atEnd = true;
-    return route.back();
-}
-
-// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
-// in while the body's way to it is not clear. The route keeps half a metre off obstacles, so
-// bends are rounded only where there is room, and hugged where there is not.
-glm::vec3 PursuitPoint(const std::vector<glm::vec3>& route, const glm::vec3& position, bool& atEnd) {
-    if (route.size() < 2) {
-        atEnd = true;
-        return route.back();
-    }
-    size_t segment = 0;
-    float along = 0.f, best = std::numeric_limits<float>::max();
-    const glm::vec2 p(position.x, position.z);
-    for (size_t i = 0; i + 1 < route.size(); ++i) {
-        const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
-        const glm::vec2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float u = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 1.f;
-        // Ties go to the later segment: at a corner the way on is the one ahead.
-        const float d = glm::length(a + ab * u - p);
-        if (d <= best + 1e-3f) {
-            best = std::min(best, d);
-            segment = i;
-            along = u;
-        }
-    }
-    glm::vec3 aim(0.f);
-    for (float ahead : {1.6f, 0.8f, 0.3f}) {
-        atEnd = false;
-        aim = PointAlong(route, segment, along, ahead, atEnd);
-        if (ClearWalk(position, aim)) break;
-    }
-    // The end counts as reached only from close by.
-    atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
-    return aim;
-}
-
 // The walking length of a route, and whether it reaches its goal; max() when there is no route.
 float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::vec3& to, bool& complete) {
     std::vector<glm::vec3> corners;
@@ -272,6 +203,88 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
     }
     if (routeLength) *routeLength = bestLength;
     return best ? best : (anyIfNone ? nearest : std::nullopt);
+}
+
+// True when a body walking straight from a toward b would touch a damage zone within the first
+// few metres, where a cut corner takes it.
+bool CrossesDamageZone(const glm::vec3& a, const glm::vec3& b) {
+    constexpr float BODY = 0.5f, STEP = 0.3f, AHEAD = 8.f;
+    glm::vec3 d(b.x - a.x, 0.f, b.z - a.z);
+    const float length = std::min(glm::length(d), AHEAD);
+    if (length < 1e-3f) return false;
+    d = glm::normalize(d);
+    const glm::vec3 side(d.z, 0.f, -d.x);
+    for (auto* zone : sf::FindObjectsOfType<GameHealthDecreaseTrigger>()) {
+        auto* volume = zone->gameObject()->GetComponent<sf::Collider>();
+        if (!volume) continue;
+        for (float t = 0.f; t <= length; t += STEP) {
+            const glm::vec3 p = a + d * t + glm::vec3(0, 0.5f, 0);
+            if (volume->ContainsPoint(p) || volume->ContainsPoint(p + side * BODY) || volume->ContainsPoint(p - side * BODY) ||
+                volume->ContainsPoint(p + d * BODY))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The point `ahead` metres along the route from parameter `along` of segment `segment`; `atEnd`
+// when that runs past the route's last corner.
+glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float along, float ahead, bool& atEnd) {
+    glm::vec3 at = glm::mix(route[segment], route[segment + 1], along);
+    for (size_t i = segment; i + 1 < route.size(); ++i) {
+        const float left = HorizontalDistance(at, route[i + 1]);
+        if (ahead <= left) return left > 1e-4f ? at + (route[i + 1] - at) * (ahead / left) : at;
+        ahead -= left;
+        at = route[i + 1];
+    }
+    atEnd = true;
+    return route.back();
+}
+
+// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
+// in while the body's way to it is not clear or would take it over the edge of a damage zone.
+// The route keeps half a metre off obstacles and lava, so bends are rounded only where there is
+// room, and hugged where there is not.
+glm::vec3 PursuitPoint(const std::vector<glm::vec3>& route, const glm::vec3& position, bool& atEnd) {
+    if (route.size() < 2) {
+        atEnd = true;
+        return route.back();
+    }
+    size_t segment = 0;
+    float along = 0.f, best = std::numeric_limits<float>::max();
+    const glm::vec2 p(position.x, position.z);
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float u = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 1.f;
+        // Ties go to the later segment: at a corner the way on is the one ahead.
+        const float d = glm::length(a + ab * u - p);
+        if (d <= best + 1e-3f) {
+            best = std::min(best, d);
+            segment = i;
+            along = u;
+        }
+    }
+    glm::vec3 aim(0.f);
+    for (float ahead : {1.6f, 0.8f, 0.3f}) {
+        atEnd = false;
+        aim = PointAlong(route, segment, along, ahead, atEnd);
+        if (ClearWalk(position, aim) && !CrossesDamageZone(position, aim)) break;
+    }
+    // The end counts as reached only from close by.
+    atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
+    return aim;
+}
+
+// Where the weapon pickups better than a pistol lie.
+std::vector<glm::vec3> WeaponPickupPoints() {
+    std::vector<glm::vec3> weapons;
+    std::set<sf::GameObject*> seen;
+    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
+        if (IsWeaponPickup(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
+            weapons.push_back(c->transform().Position());
+    return weapons;
 }
 
 }  // namespace
@@ -319,6 +332,15 @@ void Bot::SetFire(bool down) {
     }
 }
 
+void Bot::PullTrigger(bool fire) {
+    // Pistols and rifles fire once per press, and a zombie bites once: keep tapping, held 12
+    // frames and lifted 3.
+    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+    if (fire && (GameModel::PlayerTeam == 0 || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
+        fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
+    SetFire(fire);
+}
+
 void Bot::TapTurn() {
     if (_turnCooldown > 0 || _turnHeld) return;
     _turnCooldown = 45;
@@ -348,31 +370,35 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     // Nothing shows through the far side of a fog.
     const sf::FogSettings& fog = sf::RenderSettings::Fog;
     const float sight = fog.enabled ? std::min(SIGHT_RANGE, fog.end) : SIGHT_RANGE;
-    struct Candidate {
-        sf::GameObject* npc;
-        float distance;
-    };
-    std::vector<Candidate> candidates;
+    const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
+    std::vector<std::pair<float, sf::GameObject*>> candidates;
+    std::set<sf::GameObject*> seen;
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         sf::GameObject* npc = CharacterOf(tagged);
-        if (!npc || std::any_of(candidates.begin(), candidates.end(), [npc](auto& c) { return c.npc == npc; })) continue;
-        if (!Wanted(*npc)) continue;
-        float distance = glm::length(npc->transform().Position() - feet);
-        if (distance >= sight || distance < 1e-3f) continue;
-        candidates.push_back({npc, distance});
+        if (!npc || !seen.insert(npc).second) continue;
+        // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
+        if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
+        const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);
+        if (distance < sight && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
-    // Nearest first: the first one the gun can reach is the answer, and the rays behind it are saved.
-    std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
-    for (const Candidate& c : candidates) {
-        // In sight when nothing of the world stands between the eyes.
-        const glm::vec3 d = c.npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, npc] : candidates) {
+        const glm::vec3 d = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
         sf::RaycastHit hit;
-        if (sf::Physics::Raycast(eye, glm::normalize(d), glm::length(d), hit, WORLD_MASK)) continue;
-        // Seen is not enough: the rounds fly level, so an NPC up on a wall behind its merlons is
-        // out of reach however well it shows, and an ally in the way would take the burst.
-        sf::GameObject* first = FirstInLineOfFire(feet, *c.npc);
-        if (first && Wanted(*first)) return first;
+        // In sight when nothing of the world stands between.
+        if (sf::Physics::Raycast(eye, d / distance, distance, hit, WORLD_MASK)) continue;
+        // Seen is not yet hit: the rounds fly level from whole metres of height, so a low wall
+        // or a ledge can take them all while the NPC shows over it. A person would step round,
+        // and so does the bot, by looking elsewhere. A zombie's bite has a reach of its own.
+        if (GameModel::PlayerTeam != 0) {
+            glm::vec3 level(d.x, 0.f, d.z);
+            if (glm::length(level) > 1e-3f) {
+                HitTarget* first = HitTarget::InLineOfFire(feet, glm::normalize(level), StickmanController::LINE_OF_FIRE_LOW,
+                                                           StickmanController::LINE_OF_FIRE_HIGH, SIGHT_RANGE);
+                if (!first || first->HitTeam() == GameModel::PlayerTeam) continue;
+            }
+        }
+        return npc;
     }
     return nullptr;
 }
@@ -401,10 +427,34 @@ float Bot::SteerToward(sf::GameObject& player, const glm::vec3& point, float& ya
     return std::clamp(yawError / 20.f, -1.f, 1.f);
 }
 
+void Bot::CloseAdvert() {
+    std::string error;
+    auto* gui = sf::GuiSystem::Get();
+    if (!gui) return;
+    if (!_advertClose.empty()) {
+        gui->Release(_advertClose, error);
+        _advertClose.clear();
+        return;
+    }
+    sf::GameObject* advert = sf::Engine::Instance()->Modal();
+    if (!advert) return;
+    const std::string close = advert->Name() + "/Close";
+    sf::GameObject* button = sf::GameObject::Find(close);
+    auto* control = button ? button->GetComponent<sf::Button>() : nullptr;
+    if (control && control->IsInteractable() && gui->Press(close, error)) _advertClose = close;
+}
+
 void Bot::EndFrame() {
     if (!_active) return;
     if (_turnCooldown > 0) --_turnCooldown;
     LiftTurn();
+    // An advert holds the game: hands off the controls, and close it once it lets itself be closed.
+    if (sf::Ads::IsShowing() || !_advertClose.empty()) {
+        if (_mode != Mode::Idle) ReleaseAll();
+        SetMode(Mode::Idle);
+        CloseAdvert();
+        return;
+    }
     // Paused, or between lives: hands off until play resumes.
     sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     if (!player || sf::Time::TimeScale() == 0.f) {
@@ -414,6 +464,9 @@ void Bot::EndFrame() {
     }
     const glm::vec3 position = player->transform().Position();
     float yawError = 0.f;
+    // The health bar falling is what tells a person they are under fire.
+    _hurtFrames = GameModel::Health() < _lastHealth ? 0 : std::min(_hurtFrames + 1, HURT_MEMORY);
+    _lastHealth = GameModel::Health();
 
     // A starving player leaves the fight for food it knows of, as a person would.
     const bool starving = GameModel::PlayerTeam != 0 && GameModel::Food() < STARVING &&
@@ -422,14 +475,31 @@ void Bot::EndFrame() {
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
     sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
-    // In a level a far NPC with no way to it (behind a shut gate, across a stream) can neither be
-    // reached nor reach the player: it is left alone and the level goes on.
-    if (target && inLevel && glm::length(target->transform().Position() - position) > CLOSE_IN)
+    // In a level an NPC with no way to it (behind a shut gate, across a stream, up on a wall) is
+    // no fight to stand and wait for: out of the range any NPC fights from it is left alone. One
+    // up on a wall, in range, is run past: the bot goes on with the level, firing whenever the
+    // walk lines it up. One down in a pit is fought from above, where the height is the bot's.
+    bool outOfReach = false;
+    if (target && inLevel)
         if (const sf::NavSystem* nav = sf::NavSystem::Instance(); nav && nav->Mesh()) {
             bool reachable = false;
             RouteLength(*nav, position, target->transform().Position(), reachable);
-            if (!reachable) target = nullptr;
+            outOfReach = !reachable;
         }
+    if (outOfReach && glm::length(target->transform().Position() - position) > KITE_RANGE) target = nullptr;
+    if (outOfReach && target && target->transform().Position().y > position.y + ABOVE && GameModel::PlayerTeam != 0 &&
+        WalkLevel(*player)) {
+        const glm::vec3 to = target->transform().Position() - position;
+        PullTrigger(std::abs(YawTo(player->transform(), glm::vec3(to.x, 0.f, to.z))) < AimTolerance(glm::length(to)));
+        return;
+    }
+    // Down to a pistol, a gun lying a short walk away is worth more than the fight in front:
+    // a pistol barely keeps a stream of NPCs at bay. Not with one at arm's length, though.
+    // (A fight already at arm's length goes on a little farther, or a step back would end it.)
+    const float pointBlank = _mode == Mode::Fight ? POINT_BLANK + 4.f : POINT_BLANK;
+    if (target && inLevel && glm::length(target->transform().Position() - position) > pointBlank &&
+        BetterGunNearby(position))
+        target = nullptr;
     if (target) {
         SetMode(Mode::Fight);
         float h = SteerToward(*player, target->transform().Position(), yawError);
@@ -443,7 +513,8 @@ void Bot::EndFrame() {
         const glm::vec3 targetPosition = target->transform().Position();
         const float distance = glm::length(targetPosition - position);
         // In a level the way to a far target may lead round lava or through a gate, so the bot
-        // walks the navmesh route to it, firing whenever the walk lines it up.
+        // walks the navmesh route to it, firing whenever the walk lines it up; a near one with no
+        // way there (across a stream) it holds its ground against.
         const float tolerance = AimTolerance(distance);
         if (inLevel && !zombie && distance > CLOSE_IN && sf::NavSystem::Instance() && sf::NavSystem::Instance()->Mesh()) {
             FollowRoute(*player, targetPosition);
@@ -456,16 +527,11 @@ void Bot::EndFrame() {
         sf::Input::QueueAxis("Horizontal", h);
         const float closeIn = zombie ? BITE_CLOSE_IN : (inLevel ? std::numeric_limits<float>::max() : CLOSE_IN);
         float walk = distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f;
-        // Up close in a level, keep moving while firing: a walking player is far harder to hit,
-        // and backing away makes riflemen follow instead of shooting and keeps biters at bay.
-        if (inLevel && !zombie && distance < KITE_RANGE && SafeToBackAway(*player)) walk = -1.f;
+        // Hurt up close in a level, keep moving while firing: a walking player is far harder to
+        // hit, and backing away makes riflemen follow instead of shooting and keeps biters at bay.
+        if (inLevel && !zombie && distance < KITE_RANGE && _hurtFrames < HURT_MEMORY && SafeToBackAway(*player)) walk = -1.f;
         sf::Input::QueueAxis("Vertical", walk);
-        bool fire = std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH);
-        // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
-        const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-        if (fire && (zombie || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
-            fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
-        SetFire(fire);
+        PullTrigger(std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH));
         return;
     }
     SetFire(false);
@@ -503,6 +569,22 @@ void Bot::EndFrame() {
     sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
 }
 
+bool Bot::BetterGunNearby(const glm::vec3& position) {
+    if (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) != WeaponCategory::Pistol) return false;
+    // A few searches, so asked again only twice a second.
+    if (--_gunFrames > 0) return _gunNearby;
+    _gunFrames = REPLAN_FRAMES;
+    _gunNearby = false;
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    for (const glm::vec3& p : WeaponPickupPoints()) {
+        if (glm::length(p - position) > GUN_DETOUR) continue;
+        bool complete = false;
+        if (RouteLength(*nav, position, p, complete) < GUN_DETOUR && complete) return _gunNearby = true;
+    }
+    return false;
+}
+
 bool Bot::WalkLevel(sf::GameObject& player) {
     sf::NavSystem* nav = sf::NavSystem::Instance();
     if (!nav || !nav->Mesh()) return false;
@@ -524,14 +606,8 @@ bool Bot::WalkLevel(sf::GameObject& player) {
     std::optional<glm::vec3> goal;
     if (GameModel::Health() < HURT) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false);
     const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
-        std::vector<glm::vec3> weapons;
-        std::set<sf::GameObject*> seen;
-        for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
-            if (IsWeaponPickup(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
-                weapons.push_back(c->transform().Position());
-        goal = NearestByRoute(*nav, position, weapons, false);
-    }
+    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol))
+        goal = NearestByRoute(*nav, position, WeaponPickupPoints(), false);
     if (!goal) {
         std::vector<glm::vec3> enemies;
         for (const auto& entry : GameModel::EnemiesList)

@@ -14,10 +14,16 @@
 //
 // In a level it walks routes on the navmesh instead of wandering, as a player who knows the
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
-// else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are holes in the navmesh, so the
-// routes go round them. A goal it cannot reach (a shut gate) sends it to the nearest floor button
-// it can reach, or else to a finish it can reach; with neither, it walks the route as far as it
-// goes and then straight on (off a ledge, say).
+// else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are
+// holes in the navmesh, so the routes go round them; it walks a little way ahead along its route,
+// rounding bends only where the body has room and never over the edge of a damage zone, and backs
+// off from whatever the route did not know of. A goal it cannot reach (a shut gate) sends it to
+// the nearest floor button it can reach, or else to a finish it can reach; with neither, it walks
+// the route as far as it goes and then straight on (off a ledge, say). A far target in sight is
+// closed in on along its route, and left alone when there is no way to it; a target it sees but
+// could not hit (over a low wall that takes every round, up behind merlons, behind an ally) is no
+// target; down to a pistol, it leaves a fight that is not at arm's length for a better gun a short
+// walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -56,6 +62,8 @@ private:
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
+    /// True when holding a pistol with a better gun a short route away (checked twice a second).
+    bool BetterGunNearby(const glm::vec3& position);
     /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);
@@ -64,10 +72,14 @@ private:
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);
+    /// Fires while `fire` holds, tapping for the weapons that fire once per press.
+    void PullTrigger(bool fire);
     void TapTurn();
     void LiftTurn();
     void SetMode(Mode mode);
     void ReleaseAll();
+    /// With an advert over the screen: waits for its close button and presses it, as a person would.
+    void CloseAdvert();
 
     bool _active = false;
     Mode _mode = Mode::Idle;
@@ -75,6 +87,9 @@ private:
     bool _turnHeld = false;
     /// Frames left before another half-turn may be asked for.
     int _turnCooldown = 0;
+    /// The health bar at the last frame, and frames since it last fell.
+    float _lastHealth = 0.f;
+    int _hurtFrames = 1 << 20;
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;
     /// Frames left of a wall-avoiding turn.
@@ -93,7 +108,11 @@ private:
     bool _hasGoal = false;
     int _goalFrames = 0;
     bool _routeComplete = false;
+    /// The last answer of BetterGunNearby, and frames until it is asked again.
+    bool _gunNearby = false;
+    int _gunFrames = 0;
     int _routeFrames = 0;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
+    std::string _advertClose;  // the advert's close button while the bot presses it
 };

@@ -162,7 +162,7 @@ void ControlsPanel::Show() {
     if (_statusText) {
         if (_listening >= 0 && size_t(_listening) < actions.size())
             _statusText->SetText("Press a key, or the right or middle mouse button, for " + actions[size_t(_listening)].label +
-                                 ". Click its keys again to keep them.");
+                                 ". Choose its keys again to keep them.");
         else
             _statusText->SetText(_status.empty() ? IDLE_HINT : _status);
     }

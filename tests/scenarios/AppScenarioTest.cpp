@@ -69,3 +69,28 @@ TEST(AppScenario, AFreshInstallAcceptsTheConsentOnceAndLaterRunsGoStraightToTheM
 }
 
 }  // namespace
+
+namespace {
+
+// No mouse: a pad gets through the consent screen, the keyboard through the menu into level 1.
+TEST(AppScenario, APadAndTheKeyboardAloneGetFromTheConsentScreenIntoALevel) {
+    auto pad = [](double t, const char* button) {
+        return "{\"t\": " + std::to_string(t) + ", \"padButton\": \"" + button + "\", \"down\": true}, {\"t\": " +
+               std::to_string(t + 0.05) + ", \"padButton\": \"" + button + "\", \"down\": false},";
+    };
+    auto key = [](double t, const char* k) {
+        return "{\"t\": " + std::to_string(t) + ", \"windowKey\": \"" + k + "\", \"down\": true}, {\"t\": " +
+               std::to_string(t + 0.05) + ", \"windowKey\": \"" + k + "\", \"down\": false},";
+    };
+    // The first d-pad push lands on the consent box (nearest the middle), A ticks it, down goes
+    // to ACCEPT AND PLAY and A accepts. In the menu the first arrow lands on LEVELS; in the list
+    // of a fresh install the first arrow lands on level 1, the one open tile.
+    std::string script = std::string("[") + "{\"t\": 0.2, \"pad\": \"attach\"}," + pad(0.4, "dpdown") + pad(0.6, "a") +
+                         pad(0.8, "dpdown") + pad(1.0, "a") + key(1.6, "Down") + key(1.8, "Return") + key(2.3, "Down") +
+                         key(2.5, "Return") + "{\"t\": 4.0, \"exec\": \"quit\"}]";
+    auto r = sftest::RunStickfrontWindowedTraced({"--width", "640", "--height", "360", "--seconds", "6", "--quiet", "--script", Script(script)});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Privacy", "MainMenu", "GameLevels", "Level1"}));
+}
+
+}  // namespace

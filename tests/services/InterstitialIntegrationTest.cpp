@@ -135,3 +135,25 @@ TEST_F(Adverts, BeingHurtCountsAsFighting) {
 }
 
 }  // namespace
+
+#include "flow/Bot.h"
+
+namespace {
+
+TEST_F(Adverts, TheBotClosesAnAdvertAsSoonAsItsCloseButtonWorks) {
+    PrivacyPolicy::SetAgreedStartPolicy(1);
+    Open("MainMenu");
+    Seconds(1.f);  // the service is up and the interstitial loaded
+    ASSERT_NE(Bot::Get(), nullptr);
+    Bot::Get()->SetActive(true);
+    InterstitialIntegration::ShowInterstial();
+    Frames(1);
+    ASSERT_TRUE(sf::Ads::IsShowing());
+    Seconds(2.9f);
+    EXPECT_TRUE(sf::Ads::IsShowing()) << "its close button is not usable yet";
+    Seconds(0.3f);
+    EXPECT_FALSE(sf::Ads::IsShowing()) << "closed by the bot, long before it would close itself";
+    Bot::Get()->SetActive(false);
+}
+
+}  // namespace

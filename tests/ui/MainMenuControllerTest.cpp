@@ -117,14 +117,14 @@ TEST_F(MainMenu, ButtonsLoadTheirScenesBehindTheLoadingPanel) {
     EXPECT_TRUE(Shown("MenuUI/Levels"));
     Click(Tile(2));  // locked on a fresh install
     EXPECT_TRUE(Shown("MenuUI/Levels"));
-    EXPECT_FALSE(Shown("MenuUI/Loading"));
+    EXPECT_FALSE(Shown("LoadingUI/Loading"));
 
     std::string error;
     ASSERT_TRUE(sf::GuiSystem::Get()->Press(Tile(1), error)) << error;
     Frames(1);
     ASSERT_TRUE(sf::GuiSystem::Get()->Release(Tile(1), error)) << error;
     Frames(1);
-    EXPECT_TRUE(Shown("MenuUI/Loading")) << "the panel is up while the level loads";
+    EXPECT_TRUE(Shown("LoadingUI/Loading")) << "the panel is up while the level loads";
     EXPECT_EQ(GameModel::LevelIndex, 1);
     Frames(1);
     EXPECT_EQ(Active(), "GameLevels");
@@ -135,7 +135,7 @@ TEST_F(MainMenu, ButtonsLoadTheirScenesBehindTheLoadingPanel) {
 
     Open("MainMenu");
     Click("MenuUI/Main/Column/Arena");
-    EXPECT_TRUE(Shown("MenuUI/Loading"));
+    EXPECT_TRUE(Shown("LoadingUI/Loading"));
     Frames(1);
     EXPECT_EQ(Active(), "Survival");
 }

@@ -209,7 +209,10 @@ std::unique_ptr<GameObject> ContentLoader::BuildNode(const json& node, const std
 }
 
 std::vector<std::unique_ptr<GameObject>> ContentLoader::BuildScene(const std::string& file, json* settings) {
-    json j = JsonFile::Load(file);
+    return BuildSceneJson(JsonFile::Load(file), file, settings);
+}
+
+std::vector<std::unique_ptr<GameObject>> ContentLoader::BuildSceneJson(const json& j, const std::string& file, json* settings) {
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         JsonFile::Fail(file, "", "a scene is an object with an \"objects\" array");
     for (auto& [k, v] : j.items())

@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<GameObject> BuildTemplate(const std::string& path);
     /// The root objects of a scene file; settings receives its "settings" object (or null).
     static std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& file, json* settings);
+    /// The same from a scene's JSON that came from file (tools, fuzzing).
+    static std::vector<std::unique_ptr<GameObject>> BuildSceneJson(const json& scene, const std::string& file, json* settings);
     /// Builds from a JSON node given directly (tests, tools).
     static std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& displayName);
 

@@ -18,7 +18,10 @@ Index g;
 
 void SceneIndex::Load() {
     std::string file = Assets::Path("scenes/index.json");
-    json j = JsonFile::Load(file);
+    LoadJson(JsonFile::Load(file), file);
+}
+
+void SceneIndex::LoadJson(const json& j, const std::string& file) {
     JsonReader r(j, file);
     r.ExpectObject("an object with \"first\", \"scenes\" and \"aliases\"").OnlyKeys({"first", "scenes", "aliases"});
     Index idx;

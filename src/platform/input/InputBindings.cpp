@@ -286,7 +286,7 @@ std::vector<std::string> InputBindings::PadPartsOf(const Action& a) {
     std::vector<std::string> parts;
     for (auto& [part, target] : g_padButtons) {
         bool feeds = (!a.button.empty() && target == a.button) ||
-                     std::any_of(a.fixedKeys.begin(), a.fixedKeys.end(), [&](auto& k) { return target == "key:" + k; });
+                     std::any_of(a.fixedKeys.begin(), a.fixedKeys.end(), [&t = target](auto& k) { return t == "key:" + k; });
         if (feeds) parts.push_back(part);
     }
     if (!a.axis.empty())

@@ -21,18 +21,21 @@ SF_REGISTER_COMPONENT(CharacterMover);
 namespace {
 constexpr float kTiny = 1e-5f;
 
-// Nearest blocking hit of a capsule sweep: solid, on a layer the mover touches, not part of the
-// mover's own body, and facing the motion (a surface being left does not block).
+// What the mover touches: solid, on a layer it collides with, not part of its own body.
+bool Touches(const btBroadphaseProxy* proxy, const btCollisionObject* self, int layer, int owner) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self) return false;
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (owner != 0 && o->getUserIndex2() == owner) return false;
+    return Layers::Collide(layer, o->getUserIndex());
+}
+
+// Nearest blocking hit of a capsule sweep: something the mover touches, facing the motion (a
+// surface being left does not block).
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer, int owner)
         : ClosestConvexResultCallback(from, to), self(self), layer(layer), owner(owner), dir((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self) return false;
-        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        if (owner != 0 && o->getUserIndex2() == owner) return false;
-        return Layers::Collide(layer, o->getUserIndex());
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Touches(proxy, self, layer, owner); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -43,6 +46,14 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     int layer, owner;
     btVector3 dir;
 };
+// The nearest surface a ray meets among what the mover would touch.
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer, int owner)
+        : ClosestRayResultCallback(from, to), self(self), layer(layer), owner(owner) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Touches(proxy, self, layer, owner); }
+    const btCollisionObject* self;
+    int layer, owner;
+};
 }  // namespace
 
 struct CharacterMover::Sweep {
@@ -51,8 +62,9 @@ struct CharacterMover::Sweep {
     const btCollisionObject* self;
     int layer, owner;
 
-    /// Sweeps from p along d; on a hit returns the distance travelled before it and the normal.
-    bool Cast(const glm::vec3& p, const glm::vec3& d, float& dist, glm::vec3& normal) {
+    /// Sweeps from p along d; on a hit returns the distance travelled before it, the normal and
+    /// the point touched.
+    bool Cast(const glm::vec3& p, const glm::vec3& d, float& dist, glm::vec3& normal, glm::vec3* point = nullptr) {
         const float len = glm::length(d);
         if (len < kTiny) return false;
         btTransform from(btQuaternion::getIdentity(), ToBt(p)), to(btQuaternion::getIdentity(), ToBt(p + d));
@@ -60,6 +72,17 @@ struct CharacterMover::Sweep {
         world.convexSweepTest(&shape, from, to, cb, 0.f);
         if (!cb.hasHit()) return false;
         dist = cb.m_closestHitFraction * len;
+        normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        if (point) *point = ToGlm(cb.m_hitPointWorld);
+        return true;
+    }
+    /// A ray down from p over at most len: the point and normal of what it meets first, among
+    /// what the mover touches.
+    bool RayDown(const glm::vec3& p, float len, glm::vec3& point, glm::vec3& normal) {
+        RayCallback cb(ToBt(p), ToBt(p - glm::vec3(0, len, 0)), self, layer, owner);
+        world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        if (!cb.hasHit()) return false;
+        point = ToGlm(cb.m_hitPointWorld);
         normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
         return true;
     }
@@ -191,14 +214,29 @@ int CharacterMover::Move(const glm::vec3& displacement) {
             }
         }
         const float down = raised + std::max(0.f, -dy);
-        if (!sweep.Cast(p, glm::vec3(0, -(down + 2 * skin), 0), dist, n)) {
+        glm::vec3 touched;
+        if (!sweep.Cast(p, glm::vec3(0, -(down + 2 * skin), 0), dist, n, &touched)) {
             p.y -= down;
             return true;
         }
         const float move = std::min(down, std::max(0.f, dist - skin));
         p.y -= move;
-        if (walkable(n)) {
-            if (dist - skin <= down + skin) {
+        const bool reached = dist - skin <= down + skin;
+        // Stepping up, the round bottom lands on the rim of the step before the middle is over
+        // it, and the rim's normal leans over too far to count as ground. It is a step all the
+        // same when the rim is above the feet, within the step height, and just past it, level
+        // with it, lies ground to stand on; a steep slope rises past its rim instead.
+        const float foot = start.y + offset.y - (half + r);
+        const glm::vec3 across(-n.x, 0, -n.z);
+        bool stepRim = raised > 0 && reached && !walkable(n) && touched.y > foot + skin &&
+                       touched.y <= foot + _stepOffset + skin && glm::length(across) > kTiny;
+        if (stepRim) {
+            glm::vec3 top, topNormal;
+            const glm::vec3 probe = touched + glm::normalize(across) * 0.03f + glm::vec3(0, 0.2f, 0);
+            stepRim = sweep.RayDown(probe, 0.25f, top, topNormal) && walkable(topNormal) && std::abs(top.y - touched.y) < 0.05f;
+        }
+        if (walkable(n) || stepRim) {
+            if (reached) {
                 _flags |= CollisionBelow;
                 _grounded = true;
             }

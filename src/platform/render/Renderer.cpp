@@ -44,8 +44,11 @@ void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vec3 c = iColor.rgb;
     if (uUnlit == 0) {
-        // Faces are flat, so lighting a face's vertices lights the whole face exactly.
-        vec3 n = normalize(mat3(iModel) * aNormal);
+        // Faces are flat, so lighting a face's vertices lights the whole face exactly. Normals
+        // go through the cofactor matrix (the inverse transpose up to scale), which keeps them
+        // square to their faces under uneven scales and shears: a squashed rock, a wedge.
+        mat3 m = mat3(iModel);
+        vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z);
         float d = max(dot(n, -uSunDir), 0.0);
         // A little light from below keeps shadowed sides readable.
         float back = max(dot(n, uSunDir), 0.0) * 0.15;
@@ -291,7 +294,9 @@ void Renderer::Render(int width, int height) {
             Shape shape = r->_shape;
             glm::mat4 model = r->transform().LocalToWorld();
             int seg = std::clamp(r->_segments, 3, 32);
-            if (dist > 40.f) seg = std::max(4, seg / 2);
+            // Fewer sides far away, but never more than drawn near: a three-sided prism (a ramp,
+            // a gable) must stay one.
+            if (dist > 40.f && seg > 4) seg = std::max(4, seg / 2);
             if (pixels < kBoxStandInPixels && (shape == Shape::Capsule || shape == Shape::Cylinder || shape == Shape::Sphere)) {
                 glm::vec3 lo, hi;
                 Mesh::Bounds(shape, lo, hi);

@@ -5,6 +5,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -94,6 +95,42 @@ TEST_F(CharacterMoverTest, WalksUpAWalkableSlopeButNotASteepOne) {
     for (int i = 0; i < 50; ++i) mover->Move({0, -0.05f, 0.1f});
     EXPECT_LT(Pos().y, 0.35f);
     EXPECT_LT(Pos().z, 2.5f);
+}
+
+// The player's capsule (0.35 m round, stepping 0.35 m) at a slow and at a walking pace: steps up
+// to the step offset are climbed however slowly it comes at them, higher ones and steep slopes
+// are not.
+TEST_F(CharacterMoverTest, ClimbsStepsUpToItsStepOffsetAtAnyPaceButNotSteepSlopes) {
+    mover->SetCenter({0, 0.9f, 0});
+    mover->SetRadius(0.35f);
+    mover->SetHeight(1.8f);
+    mover->SetStepOffset(0.35f);
+    struct Case {
+        float rise;     // a step this high; 0 for the slope
+        float degrees;  // a slope this steep, when no step
+        float speed;    // m/s at 60 moves a second
+        bool climbs;
+    } cases[] = {{0.1f, 0, 1, true},  {0.25f, 0, 1, true}, {0.25f, 0, 4, true}, {0.33f, 0, 1, true},
+                 {0.33f, 0, 4, true}, {0.45f, 0, 4, false}, {0, 25, 1, true},    {0, 60, 1, false}, {0, 60, 4, false}};
+    float x = -18;
+    for (auto& c : cases) {
+        if (c.rise > 0) MakeBox("Step", {x, c.rise / 2, 5}, {3, c.rise, 2});  // its front at z = 4
+        else MakeRamp(x, c.degrees);                                       // rising from z = 2
+        mover->transform().SetPosition({x, 0, 0});
+        mover->Move({0, -1, 0});
+        for (int i = 0; i < 60 * 6 && Pos().z < 4.5f; ++i) mover->Move({0, -0.05f, c.speed / 60});
+        const std::string what = c.rise > 0 ? fmt::format("a {} m step at {} m/s", c.rise, c.speed)
+                                            : fmt::format("a {} degree slope at {} m/s", c.degrees, c.speed);
+        if (c.climbs) {
+            EXPECT_GE(Pos().z, 4.5f) << what;
+            EXPECT_NEAR(Pos().y, c.rise > 0 ? c.rise : 2.5f * std::tan(glm::radians(c.degrees)), 0.1f) << what;
+            EXPECT_TRUE(mover->IsGrounded()) << what;
+        } else {
+            EXPECT_LT(Pos().z, 4.f) << what;
+            EXPECT_LT(Pos().y, 0.35f) << what;
+        }
+        x += 4.5f;
+    }
 }
 
 TEST_F(CharacterMoverTest, VelocityIsWhatTheLastMoveAchieved) {
