@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", cfg.scene, "start in this scene (default: the first of scenes/index.json)");
     auto* secondsOpt = app.add_option("--seconds", seconds, "stop after this many seconds of game time")->check(finite & CLI::PositiveNumber);
     auto* framesOpt = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
-    app.add_option("--fps", cfg.fps, "headless frame rate (frames are exactly 1/fps s)")->check(finite & CLI::Range(1.0, 1000.0));
+    auto* fpsOpt = app.add_option("--fps", cfg.fps, "frames of exactly 1/fps s (headless default 60); in a window, given, instead of the measured time")
+                       ->check(finite & CLI::Range(1.0, 1000.0));
     auto* seedOpt = app.add_option("--seed", seed, "seed all randomness (default: from the clock, printed at start)");
     app.add_option("--script", cfg.script, "feed timed input from a JSON file")->check(CLI::ExistingFile);
     app.add_option("--exec", cfg.exec, "console commands to run at start, separated by ';'");
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     if (*secondsOpt) cfg.seconds = seconds;
     if (*framesOpt) cfg.frames = frames;
     if (*seedOpt) cfg.seed = seed;
+    cfg.fixedFrames = bool(*fpsOpt);
     if (*levelOpt && cfg.scene.empty()) cfg.scene = "GameLevels";
     if (!cfg.screenshot.empty()) {
         if (cfg.headless) return refuse("--screenshot renders in a window; leave out --headless");

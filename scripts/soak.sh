@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sanitizer soak: builds the asan preset (AddressSanitizer, LeakSanitizer and UBSan) and plays
-# long headless bot matches with it, one per team, failing on any sanitizer report.
+# long headless bot matches with it, one per team side by side, failing on any sanitizer report.
 #
 #   scripts/soak.sh [SECONDS] [TEAMS] [EXTRA GAME ARGUMENTS...]
 #
@@ -32,25 +32,29 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$OUT/ubsan"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
+# The matches run side by side; each is one process on (mostly) one core.
+declare -A pids started
+for team in $TEAMS; do
+  started[$team]=$(date +%s)
+  build/asan/stickfront --headless --quiet --bot --scene Survival --team "$team" --seconds "$SECONDS_OF_PLAY" \
+    --data-dir "$OUT/data$team" --trace "$OUT/team$team.jsonl" --trace-every 10 "$@" >"$OUT/team$team.log" 2>&1 &
+  pids[$team]=$!
+done
+
 failed=0
 total_game=0
-total_wall=0
 for team in $TEAMS; do
   log="$OUT/team$team.log"
   trace="$OUT/team$team.jsonl"
-  started=$(date +%s)
-  set +e
-  build/asan/stickfront --headless --quiet --bot --scene Survival --team "$team" --seconds "$SECONDS_OF_PLAY" \
-    --data-dir "$OUT/data$team" --trace "$trace" --trace-every 10 "$@" >"$log" 2>&1
-  status=$?
-  set -e
-  wall=$(($(date +%s) - started))
+  status=0
+  wait "${pids[$team]}" || status=$?
+  wall=$(($(date +%s) - started[$team]))
   summary=$(grep '^summary:' "$log" || true)
   game=$(echo "$summary" | awk '{ print $4 }')
   loads=$(grep -c '"type":"scene"' "$trace" || true)
-  kills=$(grep -o '"ZombiesKilled":[0-9]*' "$trace" | tail -1 | cut -d: -f2 || true)
-  stickmen=$(grep -c '"name":"OnKillEnemy"' "$trace" || true)
-  echo "soak: team $team: status $status, ${game:-0} s of game time in $wall s wall, $loads scene loads, $stickmen kills by the player (${kills:-0} zombies in all)"
+  zombies=$(grep -o '"ZombiesKilled":[0-9]*' "$trace" | tail -1 | cut -d: -f2 || true)
+  kills=$(grep -c '"name":"OnKillEnemy"' "$trace" || true)
+  echo "soak: team $team: status $status, ${game:-0} s of game time in $wall s wall, $loads scene loads, $kills kills by the player (${zombies:-0} zombies in all)"
   [ -n "$summary" ] && echo "soak:   $summary"
   if [ "$status" -ne 0 ] || [ -z "$summary" ]; then
     echo "soak: team $team: the match did not finish cleanly; the end of its output:" >&2
@@ -58,7 +62,6 @@ for team in $TEAMS; do
     failed=1
   fi
   total_game=$(awk -v a="$total_game" -v b="${game:-0}" 'BEGIN { print a + b }')
-  total_wall=$((total_wall + wall))
 done
 
 reports=$(find "$OUT" -maxdepth 1 \( -name 'asan.*' -o -name 'ubsan.*' \) -size +0 | sort)
@@ -74,5 +77,5 @@ if [ -n "${reports// /}" ]; then
   failed=1
 fi
 
-echo "soak: $total_game s of game time in $total_wall s wall, $([ "$failed" -eq 0 ] && echo "no sanitizer reports" || echo "FAILED")"
+echo "soak: $total_game s of game time in all, $([ "$failed" -eq 0 ] && echo "no sanitizer reports" || echo "FAILED")"
 exit "$failed"

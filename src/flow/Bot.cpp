@@ -71,13 +71,13 @@ const char* ModeName(Bot::Mode m) {
     }
 }
 
-// A character's team as its own components show it (the reflected "Team" field), if any. A
-// switched-off character (a practice target still asleep) shows none.
+// A character's team as its own components show it (what can be shot on it, every NPC and the
+// practice dummy, says its team), if any. A switched-off character (a practice target still
+// asleep) shows none.
 std::optional<int> TeamOf(const sf::GameObject& go) {
     for (auto& c : go.Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        sf::FieldRef f = sf::FindField(*c, "Team");
-        if (f.ptr && f.codec == &sf::CodecFor<int>()) return *static_cast<const int*>(f.ptr);
+        if (auto* target = dynamic_cast<const HitTarget*>(c.get())) return target->HitTeam();
     }
     return std::nullopt;
 }

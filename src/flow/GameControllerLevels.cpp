@@ -88,6 +88,12 @@ void GameControllerLevels::GameAction() {
 
 void GameControllerLevels::ApplySettings() {
     if (_applyLevelSettings) _applyLevelSettings->Init();
+    // The level scene brings the player; without one there is nothing to play, so the run ends
+    // with the reason instead of showing an empty level.
+    if (!sf::GameObject::FindWithTag("Player")) {
+        const std::string level = "Level" + std::to_string(GameModel::LevelIndex);
+        sf::Device::QuitWithError("the level " + level + " has no player (it could not be loaded or created); the log says why");
+    }
 }
 
 void GameControllerLevels::SetGameWin() {

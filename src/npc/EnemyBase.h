@@ -56,6 +56,7 @@ public:
     void HoldStill() { _action = nullptr; }
     /// The uniform scale the NPC drew for itself when it started, times its kind's size (1 before that).
     float SizeFactor() const { return _sizeFactor; }
+    /// How big its variant kind is against the plain NPC (1 for an NPC of no kind).
     float KindSize() const { return _kindSize; }
 
     /// The current target's object, or null.

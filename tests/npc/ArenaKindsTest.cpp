@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -63,6 +65,18 @@ float ColourDistance(const sf::Color& a, const sf::Color& b) {
     return glm::distance(glm::vec3(a.r, a.g, a.b), glm::vec3(b.r, b.g, b.b));
 }
 
+/// Degrees between the hues of two colours (0 to 180).
+float HueDistance(const sf::Color& a, const sf::Color& b) {
+    auto hue = [](const sf::Color& c) {
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), d = hi - lo;
+        if (d <= 0.f) return 0.f;
+        float h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.f) : hi == c.g ? (c.b - c.r) / d + 2.f : (c.r - c.g) / d + 4.f;
+        return std::fmod(h * 60.f + 360.f, 360.f);
+    };
+    const float d = std::abs(hue(a) - hue(b));
+    return std::min(d, 360.f - d);
+}
+
 TEST_F(NpcTest, EveryKindHasALookOfItsOwn) {
     // A player tells kinds apart by colour, size and marking; the colour is also the one the
     // mission panel shows beside the kind's objective.
@@ -97,8 +111,14 @@ TEST_F(NpcTest, EveryKindHasALookOfItsOwn) {
         looks.push_back({name, sf::Material::Load(clothes->MaterialName())->color, npc->KindSize(), markings});
     }
     for (const char* team : {"Team/Zombie", "Team/Blue", "Team/Red"})
-        for (auto& look : looks)
-            EXPECT_GE(ColourDistance(look.colour, sf::Material::Load(team)->color), 0.25f) << look.kind << " against " << team;
+        for (auto& look : looks) {
+            const sf::Color teamColour = sf::Material::Load(team)->color;
+            EXPECT_GE(ColourDistance(look.colour, teamColour), 0.25f) << look.kind << " against " << team;
+            // A light blue is far from the blue team's colour yet still reads as blue: a kind
+            // must not pass for a stickman of the blue or red team.
+            if (std::string(team) != "Team/Zombie")
+                EXPECT_GE(HueDistance(look.colour, teamColour), 20.f) << look.kind << " against " << team;
+        }
     for (size_t a = 0; a < looks.size(); ++a)
         for (size_t b = a + 1; b < looks.size(); ++b) {
             SCOPED_TRACE(looks[a].kind + " and " + looks[b].kind);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,13 +89,26 @@ TEST(ContentCheck, EachBrokenCopyFailsWithTheFileAndPointer) {
     }
 }
 
-// Played, a scene whose player cannot be made ends at once with an error, not as an empty arena.
+// Played, a scene whose player cannot be made ends at once with an error, not as an empty arena
+// or an empty level.
 TEST(ContentCheck, ARunWhosePlayerCannotBeCreatedFails) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--scene", "Survival"}, "error: the player (Game/Stickman) could not be created"},
+        {{"--scene", "GameLevels", "--level", "1"}, "error: the level Level1 has no player"},
+    };
     std::string assets = CopyOfAssets();
     fs::remove(assets + "/materials/Team/Red.json");
-    auto r = RunStickfront({"--headless", "--scene", "Survival", "--seconds", "5", "--quiet"}, true, {{"STICKFRONT_ASSETS", assets}});
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("error: the player (Game/Stickman) could not be created"), std::string::npos) << r.output;
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--seconds", "5", "--quiet"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunStickfront(args, true, {{"STICKFRONT_ASSETS", assets}});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.error), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace

@@ -62,10 +62,11 @@ std::string WriteScript(const std::string& dir, const std::string& text) {
     return path;
 }
 
-// A windowed arena without NPCs, where the seed puts the player on open ground.
+// A windowed arena without NPCs, where the seed puts the player on open ground. Fixed frames
+// keep the script's timeline whatever else the machine is doing.
 sftest::RunResult PlayArena(const std::string& script, const std::string& dataDir, double seconds = 12) {
     std::string dir = sftest::FreshDir("play");
-    return sftest::RunStickfrontWindowedTraced({"--scene", "Survival", "--seed", "3", "--width", "640", "--height", "360",
+    return sftest::RunStickfrontWindowedTraced({"--scene", "Survival", "--seed", "3", "--width", "640", "--height", "360", "--fps", "60",
                                                 "--seconds", std::to_string(seconds), "--trace-every", "0.1", "--quiet",
                                                 "--exec", "nospawn", "--script", WriteScript(dir, script), "--data-dir",
                                                 dataDir});

@@ -106,3 +106,66 @@ TEST(ShippedAssets, TheArenaIsSolidWhereItLooksSolid) {
 }
 
 }  // namespace
+
+#include "core/GameModel.h"
+#include "world/GameFactory.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Everything the factory can be asked for at run time is shipped: a path that names no template
+// would only show as a missing object in the middle of a match.
+TEST(ShippedAssets, EveryTemplateTheFactoryAsksForIsShipped) {
+    sf::Log::SetStderr(false);
+    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+    sf::Resources::ClearCache();
+    {
+        sf::Engine engine;
+        GameModel::ResetStaticState();
+        const glm::vec3 p(0.f);
+        const glm::quat r(1.f, 0.f, 0.f, 0.f);
+        std::vector<std::pair<std::string, std::function<sf::GameObject*()>>> asks = {
+            {"pickup effect", [&] { return GameFactory::CreatePickupEffect(p); }},
+            {"pickup spawn effect", [&] { return GameFactory::CreatePickupSpawnEffect(p); }},
+            {"bullet impact", [&] { return GameFactory::CreateBulletImpact(p, r); }},
+            {"blood impact", [&] { return GameFactory::CreateBloodImpact(p, r); }},
+            {"zombie blood impact", [&] { return GameFactory::CreateZombieBloodImpact(p, r); }},
+            {"ragdoll", [&] { return GameFactory::CreateRagdoll(p, r); }},
+            {"zombie ragdoll", [&] { return GameFactory::CreateRagdollZombie(p, r); }},
+            {"spider ragdoll", [&] { return GameFactory::CreateSpiderRagdoll(p, r); }},
+            {"level enemy", [&] { return GameFactory::CreateEnemy(p); }},
+            {"blue enemy", [&] { return GameFactory::CreateEnemy(p, 1); }},
+            {"red enemy", [&] { return GameFactory::CreateEnemy(p, 2); }},
+            {"melee enemy", [&] { return GameFactory::CreateEnemyMelee(p); }},
+            {"zombie enemy", [&] { return GameFactory::CreateEnemyZombie(p); }},
+            {"spider", [&] { return GameFactory::CreateEnemySpider(p); }},
+            {"lava ball", [&] { return GameFactory::CreateLavaBall(p); }},
+            {"lava ball burst", [&] { return GameFactory::CreateLavaBallExplosion(p); }},
+            {"good kill text", [&] { return GameFactory::CreateTextGoodKill(p); }},
+            {"double kill text", [&] { return GameFactory::CreateTextDoubleKill(p); }},
+            {"triple kill text", [&] { return GameFactory::CreateTextTripleKill(p); }},
+            {"mega kill text", [&] { return GameFactory::CreateTextMegaKill(p); }},
+        };
+        for (WeaponTypes w : {WeaponTypes::Pistol1, WeaponTypes::Pistol2, WeaponTypes::MachineGun, WeaponTypes::Sniper,
+                              WeaponTypes::Shotgun, WeaponTypes::Ak47, WeaponTypes::Uzi, WeaponTypes::M16})
+            asks.push_back({"pickup of " + sf::EnumToString(w), [&, w] { return GameFactory::CreateWeaponPickup(w, p); }});
+        for (FoodTypes f : {FoodTypes::Burger, FoodTypes::Pizza})
+            asks.push_back({"pickup of " + sf::EnumToString(f), [&, f] { return GameFactory::CreateFoodPickup(f, p); }});
+        // The arena spawner asks for an NPC of every kind by the kind's name.
+        for (int k = 0; k < DinosaurTypesCount; ++k) {
+            const std::string path = GameFactory::ENEMY_STICKMAN_PATH + sf::EnumToString(DinosaurTypes(k));
+            asks.push_back({path, [&, path] { return GameFactory::CreateFromTemplate(path, p); }});
+        }
+        for (auto& [what, create] : asks) {
+            GameFactory::_lastImpactTime = -1.f;  // blood is throttled; each ask here stands alone
+            EXPECT_NE(create(), nullptr) << what;
+        }
+        engine.Step(1.f / 60.f);
+    }
+    sf::Resources::ClearCache();
+    sf::Assets::SetRoot("");
+}
+
+}  // namespace

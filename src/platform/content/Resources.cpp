@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace sf {
 namespace fs = std::filesystem;
@@ -12,6 +14,20 @@ namespace {
 std::map<std::string, json>& Cache() {
     static std::map<std::string, json> c;
     return c;
+}
+// Where a path led (file, or empty and why), by assets root and path: instantiating asks
+// again for every template and nested template, and resolving a path is system calls.
+struct Resolved {
+    std::string file, why;
+};
+std::unordered_map<std::string, Resolved>& ResolvedPaths() {
+    static std::unordered_map<std::string, Resolved> r;
+    return r;
+}
+// Paths known to name a template file.
+std::unordered_set<std::string>& Existing() {
+    static std::unordered_set<std::string> e;
+    return e;
 }
 }  // namespace
 
@@ -38,28 +54,35 @@ bool Resources::IsValidPath(const std::string& path, std::string& why) {
 }
 
 std::string Resources::FileOf(const std::string& path, std::string* why) {
-    std::string reason;
-    if (!IsValidPath(path, reason)) {
-        if (why) *why = reason;
-        return {};
+    const std::string key = Assets::Root() + '\n' + path;
+    auto known = ResolvedPaths().find(key);
+    if (known == ResolvedPaths().end()) {
+        Resolved r;
+        if (IsValidPath(path, r.why)) {
+            std::error_code ec;
+            fs::path root = fs::weakly_canonical(Assets::Path("templates"), ec);
+            fs::path file = fs::weakly_canonical(root / (path + ".json"), ec);
+            // A link inside the folder must not lead out of it either.
+            auto rel = file.lexically_relative(root);
+            if (rel.empty() || rel.native().rfind("..", 0) == 0) r.why = "the path must stay inside assets/templates/";
+            else r.file = file.string();
+        }
+        known = ResolvedPaths().emplace(key, std::move(r)).first;
     }
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(Assets::Path("templates"), ec);
-    fs::path file = fs::weakly_canonical(root / (path + ".json"), ec);
-    // A link inside the folder must not lead out of it either.
-    auto rel = file.lexically_relative(root);
-    if (rel.empty() || rel.native().rfind("..", 0) == 0) {
-        if (why) *why = "the path must stay inside assets/templates/";
-        return {};
-    }
-    return file.string();
+    if (known->second.file.empty() && why) *why = known->second.why;
+    return known->second.file;
 }
 
 bool Resources::Exists(const std::string& path) {
     if (Cache().count(path)) return true;
     std::string file = FileOf(path);
+    if (file.empty()) return false;
+    if (Existing().count(file)) return true;
     std::error_code ec;
-    return !file.empty() && fs::is_regular_file(file, ec);
+    // Only found files are remembered: one may still be written later.
+    if (!fs::is_regular_file(file, ec)) return false;
+    Existing().insert(file);
+    return true;
 }
 
 const json& Resources::Load(const std::string& path) {
@@ -75,6 +98,10 @@ const json& Resources::Load(const std::string& path) {
     return Cache().emplace(path, std::move(j)).first->second;
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+    Cache().clear();
+    ResolvedPaths().clear();
+    Existing().clear();
+}
 
 }  // namespace sf

@@ -265,10 +265,11 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                     fpsFrames = 0;
                     fpsStart = t0;
                 }
-                // Screenshots use fixed frames so that they repeat; play uses the measured time.
-                if (cfg.screenshot.empty())
-                    dt = float(std::min(0.1, std::chrono::duration<double>(t0 - last).count()));
-                if (frames == 0 && cfg.screenshot.empty()) dt = fixedDt;
+                // Screenshots and runs given --fps use fixed frames so that they repeat, however
+                // slow the machine; play uses the measured time.
+                const bool measured = cfg.screenshot.empty() && !cfg.fixedFrames;
+                if (measured) dt = float(std::min(0.1, std::chrono::duration<double>(t0 - last).count()));
+                if (frames == 0 && measured) dt = fixedDt;
                 last = t0;
             }
             if (devTools && (Input::GetKeyDown("`") || Input::GetKeyDown("F1"))) devTools->Toggle();

@@ -17,6 +17,7 @@ struct RunConfig {
     std::optional<double> seconds;
     std::optional<uint64_t> frames;
     double fps = 60.0;
+    bool fixedFrames = false;     // windowed: frames of 1/fps s, not the measured time (scripted runs repeat)
     std::optional<uint64_t> seed;
     std::string script;
     std::vector<std::string> exec;

@@ -380,12 +380,29 @@ void Input::BeginFrame() {
     g.queue.clear();
     std::set<int> waiting;  // fingers whose events keep their order into the next frame
     bool dropped = false;
+    // A second click within one frame (a slow frame, or a fast double click) would merge with
+    // the first into one press at the second's place: once a button has come up, the mouse's
+    // later events wait for the next frame, as a finger's do.
+    bool mouseWaits = false, mouseDropped = false;
+    auto mouseMustWait = [&] { return mouseWaits || g.mouseUp[0] || g.mouseUp[1] || g.mouseUp[2]; };
+    auto deferMouse = [&](const QueuedEvent& e) {
+        mouseWaits = true;
+        if (g.deferred.size() < kMaxDeferred) g.deferred.push_back(e);
+        else mouseDropped = true;
+    };
     for (auto& e : events) {
         NoteDevice(e);
         switch (e.kind) {
             case QueuedEvent::Key: ApplyKey(e.name, e.down, e.source); break;
-            case QueuedEvent::Move: g.mousePos = g.mouse.position = e.pos; break;
+            case QueuedEvent::Move:
+                if (mouseMustWait()) deferMouse(e);
+                else g.mousePos = g.mouse.position = e.pos;
+                break;
             case QueuedEvent::MouseButton:
+                if (mouseMustWait()) {
+                    deferMouse(e);
+                    break;
+                }
                 e.down ? PressMouse(e.id) : ReleaseMouse(e.id);
                 if (e.id == 0) {
                     if (e.down && !g.mouse.held) g.mouse.down = true;
@@ -410,6 +427,7 @@ void Input::BeginFrame() {
         }
     }
     if (dropped) Log::Warning("input: a finger taps faster than the frame rate can show; some of its taps were dropped");
+    if (mouseDropped) Log::Warning("input: the mouse clicks faster than the frame rate can show; some clicks were dropped");
 }
 
 void Input::Reset() { g = State{}; }

@@ -7,7 +7,8 @@
 //  - Keys: SDL's names ("Escape", "W", "Space", "Left", "Left Ctrl"). A key pressed and released
 //    within one frame reads as down (and up) in that frame.
 //  - Pointer: the mouse, in screen pixels with the origin at the top left and y growing down;
-//    buttons 0 (left), 1 (right), 2 (middle). The first finger to touch an empty screen also
+//    buttons 0 (left), 1 (right), 2 (middle); a second click within one frame waits for the
+//    next, so quick clicks are never merged. The first finger to touch an empty screen also
 //    drives the pointer (its position and button 0), so "the pointer was released" works with
 //    fingers too; PointerFromTouch() tells such a pointer from a real mouse.
 //  - Touches: one entry per finger, in the order the fingers came down, with phases Began,

@@ -31,6 +31,8 @@ constexpr float kMaxAgentRadius = 1.f;
 const glm::vec3 kPlaceExtents(1.f, 2.f, 1.f);
 // How far from the mesh a destination may lie.
 const glm::vec3 kTargetExtents(20.f, 10.f, 20.f);
+// The box searched first for the polygon nearest a point (see FindNearestPoly).
+const glm::vec3 kNearExtents(2.f, 4.f, 2.f);
 
 struct Cache {
     std::map<uint64_t, std::shared_ptr<NavMesh>> meshes;
@@ -47,6 +49,40 @@ void CollectColliders(GameObject* go, std::vector<Collider*>& out) {
         if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsActiveAndEnabled() && !col->IsDestroyRequested())
             out.push_back(col);
     for (auto& ch : go->Children()) CollectColliders(ch.get(), out);
+}
+// Detour's nearest polygon to p within the box of half extents, and its point nearest p.
+bool FindNearestPoly(const dtNavMeshQuery* query, const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef& ref,
+                     glm::vec3& nearest) {
+    ref = 0;
+    if (!query) return false;
+    dtQueryFilter filter;
+    // Detour looks at every polygon under the box, and a destination's box is wide. Most points
+    // lie on or near the mesh: a polygon found in a small box first is the answer when it is
+    // nearer than any polygon wholly outside that box can be (Detour measures a point straight
+    // above a polygon by its height less the climb).
+    const glm::vec3 small = glm::min(halfExtents, kNearExtents);
+    if (small != halfExtents) {
+        bool over = false;
+        float at[3];
+        if (dtStatusSucceed(query->findNearestPoly(&p.x, &small.x, &filter, &ref, at, &over)) && ref) {
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            query->getAttachedNavMesh()->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+            const glm::vec3 diff = p - glm::vec3(at[0], at[1], at[2]);
+            const float rise = std::abs(diff.y) - tile->header->walkableClimb;
+            const float d = over ? (rise > 0 ? rise * rise : 0.f) : glm::dot(diff, diff);
+            const float clear = std::min({small.x, small.z, small.y - tile->header->walkableClimb});
+            if (clear > 0 && d < clear * clear) {
+                nearest = glm::vec3(at[0], at[1], at[2]);
+                return true;
+            }
+        }
+        ref = 0;
+    }
+    float at[3];
+    if (dtStatusFailed(query->findNearestPoly(&p.x, &halfExtents.x, &filter, &ref, at)) || !ref) return false;
+    nearest = glm::vec3(at[0], at[1], at[2]);
+    return true;
 }
 }  // namespace
 
@@ -147,13 +183,8 @@ void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
 }
 
 bool NavSystem::SamplePosition(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& onMesh) const {
-    if (!_query) return false;
-    dtQueryFilter filter;
     dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, &filter, &ref, nearest)) || !ref) return false;
-    onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
-    return true;
+    return FindNearestPoly(_query, p, halfExtents, ref, onMesh);
 }
 
 bool NavSystem::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
@@ -163,9 +194,11 @@ bool NavSystem::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector
     if (!_query) return false;
     dtQueryFilter filter;
     dtPolyRef startRef = 0, endRef = 0;
-    float start[3], end[3];
+    float start[3];
     if (dtStatusFailed(_query->findNearestPoly(&from.x, &kPlaceExtents.x, &filter, &startRef, start)) || !startRef) return false;
-    if (dtStatusFailed(_query->findNearestPoly(&to.x, &kTargetExtents.x, &filter, &endRef, end)) || !endRef) return false;
+    glm::vec3 goal;
+    if (!FindNearestPoly(_query, to, kTargetExtents, endRef, goal)) return false;
+    const float end[3] = {goal.x, goal.y, goal.z};
     constexpr int kMaxPolys = 256;
     dtPolyRef polys[kMaxPolys];
     int polyCount = 0;
@@ -237,15 +270,13 @@ void NavSystem::Remove(NavAgent* a) {
 }
 
 void NavSystem::Retarget(NavAgent* a, bool force) {
-    dtQueryFilter filter;
     dtPolyRef ref = 0;
-    float nearest[3];
-    if (!_query || dtStatusFailed(_query->findNearestPoly(&a->_destination.x, &kTargetExtents.x, &filter, &ref, nearest)) || !ref) {
+    glm::vec3 target;
+    if (!FindNearestPoly(_query, a->_destination, kTargetExtents, ref, target)) {
         if (a->_walking) _crowd->resetMoveTarget(a->_crowdIndex);
         a->_walking = false;
         return;
     }
-    const glm::vec3 target(nearest[0], nearest[1], nearest[2]);
     // Chasers set their destination every frame; a new path search is only worth it once the
     // target has moved by a few percent of the way there (and at least a quarter metre).
     if (!force && a->_walking) {

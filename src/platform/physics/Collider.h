@@ -80,6 +80,8 @@ private:
     glm::mat4 _syncedPose{0.f};
     Rigidbody* _inBody = nullptr;  // the rigid body whose compound holds this shape
     bool _registered = false;
+    int _index = -1;           // place among the registered colliders
+    bool _syncQueued = false;  // waiting for the next sync of moved objects
 };
 
 }  // namespace sf

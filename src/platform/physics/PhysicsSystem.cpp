@@ -16,6 +16,7 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtx/quaternion.hpp>
 
@@ -93,6 +94,21 @@ btTransform ShapePose(const Collider* c) { return ToBt(c->ShapeRotation(), c->Sh
 template <class T> void EraseValue(std::vector<T*>& v, T* x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
 }  // namespace
 
+// The collider and body lists keep each member's place in them, so that what moved syncs in
+// the order of the lists.
+template <class T> void PhysicsSystem::Reindex(std::vector<T*>& v, size_t from) {
+    for (size_t i = from; i < v.size(); ++i) v[i]->_index = int(i);
+}
+
+template <class T> void PhysicsSystem::Unlist(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it == v.end()) return;
+    const size_t at = size_t(it - v.begin());
+    v.erase(it);
+    Reindex(v, at);
+    x->_index = -1;
+}
+
 void MovingBody::MovingChanged(GameObject* go) {
     if (auto* sys = PhysicsSystem::Instance()) sys->MarkSubtreeDirty(go);
 }
@@ -110,6 +126,14 @@ struct PhysicsSystem::Pair {
     uint64_t seen = 0;  // the last step the two overlapped
     bool entered = false;
 };
+
+namespace {
+// Registered at start-up so that --exec can set it before the first corpse falls.
+const bool& g_keepSimulated = DebugDraw::Switch(
+    "phys_keepRagdollsSimulated", "1: bodies at rest are never frozen (corpses lie simulated, as Bullet alone would keep them)");
+}  // namespace
+
+bool PhysicsSystem::FreezingAllowed() { return !g_keepSimulated; }
 
 PhysicsSystem::PhysicsSystem()
     : _showColliders(DebugDraw::Switch("phys_showColliders", "draw every collider (solid white, triggers green)")) {
@@ -143,6 +167,7 @@ PhysicsSystem* PhysicsSystem::Instance() { return g_physics; }
 void PhysicsSystem::Register(Collider* c) {
     if (c->_registered) return;
     c->_registered = true;
+    c->_index = int(_colliders.size());
     _colliders.push_back(c);
     MarkDirty(c->gameObject());
 }
@@ -150,7 +175,7 @@ void PhysicsSystem::Register(Collider* c) {
 void PhysicsSystem::Unregister(Collider* c) {
     if (!c->_registered) return;
     c->_registered = false;
-    EraseValue(_colliders, c);
+    Unlist(_colliders, c);
     DropPairsOf(c);
     DestroyColliderObject(c);
     if (c->_inBody) {
@@ -165,6 +190,7 @@ void PhysicsSystem::Unregister(Collider* c) {
 void PhysicsSystem::Register(Rigidbody* rb) {
     if (rb->_registered) return;
     rb->_registered = true;
+    rb->_index = int(_bodies.size());
     _bodies.push_back(rb);
     _bodiesSorted = false;
     MarkSubtreeDirty(rb->gameObject());
@@ -173,7 +199,7 @@ void PhysicsSystem::Register(Rigidbody* rb) {
 void PhysicsSystem::Unregister(Rigidbody* rb) {
     if (!rb->_registered) return;
     rb->_registered = false;
-    EraseValue(_bodies, rb);
+    Unlist(_bodies, rb);
     DestroyBody(rb);
     if (rb->gameObject()) MarkSubtreeDirty(rb->gameObject());
 }
@@ -182,6 +208,7 @@ void PhysicsSystem::Register(Joint* j) {
     if (j->_registered) return;
     j->_registered = true;
     _joints.push_back(j);
+    _jointsPending = true;
     MarkDirty(j->gameObject());  // so the next sync looks for its bodies
 }
 
@@ -258,6 +285,7 @@ void PhysicsSystem::BuildCollider(Collider* c, bool moving, int owner) {
     o->setWorldTransform(ShapePose(c));
     o->setInterpolationWorldTransform(o->getWorldTransform());
     c->_syncedPose = PoseOf(c->gameObject());
+    c->transform().Watch(true);
     _world->addCollisionObject(o, -1, -1);
 }
 
@@ -265,6 +293,7 @@ void PhysicsSystem::DestroyColliderObject(Collider* c) {
     if (c->_object) {
         _world->removeCollisionObject(c->_object.get());
         c->_object.reset();
+        c->transform().Watch(false);
     }
     c->_shape.reset();
     c->_link.reset();
@@ -288,7 +317,12 @@ void PhysicsSystem::BuildBody(Rigidbody* rb, int owner) {
         c->_inBody = rb;
         anySolid = true;
     }
-    const float mass = rb->_isKinematic ? 0.f : std::max(rb->_mass, 1e-4f);
+    // Massless is what Bullet takes for static: a frozen body is scenery until thawed.
+    const float mass = rb->_isKinematic || rb->_frozen ? 0.f : std::max(rb->_mass, 1e-4f);
+    if (rb->_frozen) {
+        rb->_velocitySet = rb->_angularSet = false;
+        rb->_pendingForce = rb->_pendingTorque = glm::vec3(0.f);
+    }
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
         if (anySolid) rb->_compound->calculateLocalInertia(mass, inertia);
@@ -315,6 +349,8 @@ void PhysicsSystem::BuildBody(Rigidbody* rb, int owner) {
     if (rb->_angularSet) b->setAngularVelocity(ToBt(rb->_setAngular));
     rb->_velocitySet = rb->_angularSet = false;
     rb->_syncedPose = PoseOf(go);
+    go->transform().Watch(true);
+    _jointsPending = true;  // its joints can be built now
 }
 
 void PhysicsSystem::DestroyBody(Rigidbody* rb) {
@@ -332,6 +368,7 @@ void PhysicsSystem::DestroyBody(Rigidbody* rb) {
     rb->_compound.reset();
     rb->_childShapes.clear();
     rb->_link.reset();
+    rb->transform().Watch(false);
 }
 
 void PhysicsSystem::DropJointsOf(Rigidbody* rb) {
@@ -344,12 +381,14 @@ void PhysicsSystem::DropJointsOf(Rigidbody* rb) {
 }
 
 void PhysicsSystem::BuildJoints() {
+    // Joints wait for their bodies; building a body sets this again.
+    _jointsPending = false;
     for (Joint* j : _joints) {
         if (j->_constraint) continue;
         Rigidbody* a = j->GetComponent<Rigidbody>();
-        if (!a || !a->_body) continue;
+        if (!a || !a->_body || a->_frozen) continue;
         Rigidbody* b = j->_connectedBody.Get();
-        if (b && (!b->_registered || !b->_body)) continue;
+        if (b && (!b->_registered || !b->_body || b->_frozen)) continue;
         const btTransform poseA = a->_body->getWorldTransform();
         const glm::vec3 anchorWorld = j->transform().TransformPoint(j->_anchor);
         const glm::vec3 axisWorld = j->transform().TransformDirection(glm::normalize(j->Axis()));
@@ -378,67 +417,95 @@ void PhysicsSystem::Sync() {
             RebuildObject(go);
         }
     }
-    // Nothing moved since the last look: a run of queries pays for the poses once.
-    const bool moved = Transform::ChangeCount() != _syncedChanges;
-    SyncPoses(moved);
-    _syncedChanges = Transform::ChangeCount();
-    BuildJoints();
+    SyncMoved();
+    if (_jointsPending) BuildJoints();
 }
 
-void PhysicsSystem::SyncPoses(bool moved) {
+void PhysicsSystem::SyncMoved() {
+    Transform::TakeMoved(_movedTransforms);
+    if (_movedTransforms.empty()) return;
+    for (Transform* t : _movedTransforms)
+        for (auto& comp : t->gameObject()->Components()) {
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                if (c->_object && !c->_syncQueued) {
+                    c->_syncQueued = true;
+                    _movedColliders.push_back(c);
+                }
+            } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                if (rb->_body && !rb->_syncQueued) {
+                    rb->_syncQueued = true;
+                    _movedBodies.push_back(rb);
+                }
+            }
+        }
+    // In the order of the lists: Bullet files new overlaps as shapes are placed, so the order
+    // of placing is the order of contacts, and a run repeats only if that stays the same.
+    auto byIndex = [](auto* a, auto* b) { return a->_index < b->_index; };
+    std::sort(_movedColliders.begin(), _movedColliders.end(), byIndex);
+    std::sort(_movedBodies.begin(), _movedBodies.end(), byIndex);
+    for (Collider* c : _movedColliders) {
+        c->_syncQueued = false;
+        if (c->_object) SyncCollider(c);
+    }
+    for (Rigidbody* rb : _movedBodies) {
+        rb->_syncQueued = false;
+        if (rb->_body) SyncBody(rb);
+    }
+    _movedColliders.clear();
+    _movedBodies.clear();
+}
+
+void PhysicsSystem::SyncLayer(btCollisionObject* o, int layer) {
     // A changed layer drops the object's pairs, so the filter decides them afresh.
-    auto syncLayer = [this](btCollisionObject* o, int layer) {
-        if (o->getUserIndex() == layer) return;
-        o->setUserIndex(layer);
-        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), _dispatcher.get());
-    };
-    auto place = [this](btCollisionObject* o, const btTransform& t) {
-        o->setWorldTransform(t);
-        o->setInterpolationWorldTransform(t);
-        _world->updateSingleAabb(o);
-    };
-    for (Collider* c : _colliders) {
-        if (!c->_object) continue;
-        GameObject* go = c->gameObject();
-        auto* o = c->_object.get();
-        syncLayer(o, go->Layer());
-        if (!moved) continue;
-        const glm::mat4& m = go->transform().LocalToWorld();
-        if (m == c->_syncedPose) continue;
-        // A change of scale needs a new shape; a move only a new pose.
-        if (ScaleChanged(c->_syncedPose, m)) {
-            _world->removeCollisionObject(o);
-            c->_shape = c->CreateShape(c->transform().LossyScale());
-            o->setCollisionShape(c->_shape.get());
-            _world->addCollisionObject(o, -1, -1);
-        }
-        place(o, ShapePose(c));
-        c->_syncedPose = m;
+    if (o->getUserIndex() == layer) return;
+    o->setUserIndex(layer);
+    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), _dispatcher.get());
+}
+
+void PhysicsSystem::Place(btCollisionObject* o, const btTransform& t) {
+    o->setWorldTransform(t);
+    o->setInterpolationWorldTransform(t);
+    _world->updateSingleAabb(o);
+}
+
+void PhysicsSystem::SyncCollider(Collider* c) {
+    GameObject* go = c->gameObject();
+    auto* o = c->_object.get();
+    SyncLayer(o, go->Layer());
+    const glm::mat4& m = go->transform().LocalToWorld();
+    if (m == c->_syncedPose) return;
+    // A change of scale needs a new shape; a move only a new pose.
+    if (ScaleChanged(c->_syncedPose, m)) {
+        _world->removeCollisionObject(o);
+        c->_shape = c->CreateShape(c->transform().LossyScale());
+        o->setCollisionShape(c->_shape.get());
+        _world->addCollisionObject(o, -1, -1);
     }
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_body) continue;
-        GameObject* go = rb->gameObject();
-        auto* b = rb->_body.get();
-        syncLayer(b, go->Layer());
-        if (!moved) continue;
-        const glm::mat4& m = go->transform().LocalToWorld();
-        if (m == rb->_syncedPose) continue;
-        if (ScaleChanged(rb->_syncedPose, m)) {
-            _rebuilt.clear();
-            RebuildObject(go);
-            continue;
-        }
-        // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
-        place(b, BodyPose(go));
-        if (!rb->_isKinematic) b->activate(true);
-        rb->_syncedPose = m;
+    Place(o, ShapePose(c));
+    c->_syncedPose = m;
+}
+
+void PhysicsSystem::SyncBody(Rigidbody* rb) {
+    GameObject* go = rb->gameObject();
+    auto* b = rb->_body.get();
+    SyncLayer(b, go->Layer());
+    const glm::mat4& m = go->transform().LocalToWorld();
+    if (m == rb->_syncedPose) return;
+    if (ScaleChanged(rb->_syncedPose, m)) {
+        _rebuilt.clear();
+        RebuildObject(go);
+        return;
     }
+    // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
+    Place(b, BodyPose(go));
+    if (!rb->_isKinematic && !rb->_frozen) b->activate(true);
+    rb->_syncedPose = m;
 }
 
 void PhysicsSystem::ApplyPending() {
     for (Rigidbody* rb : _bodies) {
         auto* b = rb->_body.get();
-        if (!b || rb->_isKinematic) continue;
+        if (!b || rb->_isKinematic || rb->_frozen) continue;
         bool wake = false;
         if (rb->_pendingForce != glm::vec3(0.f)) {
             b->applyCentralForce(ToBt(rb->_pendingForce));
@@ -457,22 +524,28 @@ void PhysicsSystem::WriteBack() {
     if (!_bodiesSorted) {
         std::stable_sort(_bodies.begin(), _bodies.end(),
                          [](Rigidbody* a, Rigidbody* b) { return Depth(a->gameObject()) < Depth(b->gameObject()); });
+        Reindex(_bodies);
         _bodiesSorted = true;
     }
     for (Rigidbody* rb : _bodies) {
         auto* b = rb->_body.get();
-        if (!b || rb->_isKinematic || !b->isActive()) continue;
+        if (!b || rb->_isKinematic || rb->_frozen || !b->isActive()) continue;
         const btTransform& t = b->getWorldTransform();
         Transform& tr = rb->transform();
         tr.SetPosition(ToGlm(t.getOrigin()));
         tr.SetRotation(ToGlm(t.getRotation()));
     }
     // Poses are recorded after all writes: moving a parent moves its children's matrices too.
+    // A frozen body is scenery: if anything moves it, the next sync places it there.
     for (Rigidbody* rb : _bodies)
-        if (rb->_body) rb->_syncedPose = PoseOf(rb->gameObject());
+        if (rb->_body && !rb->_frozen) rb->_syncedPose = PoseOf(rb->gameObject());
 }
 
 void PhysicsSystem::FixedStep(float dt) {
+    // Bullet bounds the moving bodies each step; everything else is bounded where it is placed
+    // (Place), so scenery and frozen corpses cost a step nothing. Left to itself Bullet bounds
+    // everything every step, sleeping bodies included, which the switch keeps.
+    _world->setForceUpdateAllAabbs(g_keepSimulated);
     Sync();
     ApplyPending();
     _world->stepSimulation(dt, 0);
@@ -559,6 +632,61 @@ void PhysicsSystem::DropPairsOf(Collider* c) {
 // ---- queries ---------------------------------------------------------------------------
 
 namespace {
+// The distance between segments p0-p1 and q0-q1.
+btScalar SegmentDistance(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > SIMD_EPSILON ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) t = 0, s = btClamped(-c / a, btScalar(0), btScalar(1));
+            else if (t > 1) t = 1, s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length();
+}
+
+// False only when the segment from a to b passes clear of a box, sphere or capsule placed at t
+// by more than a centimetre or so, so that a ray cast at it would find nothing there. Bullet
+// finds that out too, but by an iterative cast that costs more than the rest of a ray.
+bool MayMeet(const btCollisionShape& shape, const btTransform& t, const btVector3& a, const btVector3& b) {
+    if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return true;
+    const btVector3 p = t.invXform(a), q = t.invXform(b);
+    // Far beyond what the cast's own tolerance could add, for shapes of any size.
+    auto slack = [](btScalar size) { return btScalar(0.01) + btScalar(1e-4) * size; };
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            const btScalar grow = slack(half.length());
+            const btVector3 grown = half + btVector3(grow, grow, grow);
+            btScalar param = 1;
+            btVector3 normal;
+            return btRayAabb(p, q, -grown, grown, param, normal);
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+            return SegmentDistance(p, q, btVector3(0, 0, 0), btVector3(0, 0, 0)) <= r + slack(r);
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btVector3 axis(0, 0, 0);
+            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+            const btScalar r = capsule.getRadius();
+            return SegmentDistance(p, q, -axis, axis) <= r + slack(r + axis.length());
+        }
+        default: return true;
+    }
+}
+
 struct NearestRay : btCollisionWorld::RayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, uint32_t mask) : from(from), to(to), mask(mask) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -567,7 +695,17 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (IsTriggerObject(o)) return false;
         const int layer = o->getUserIndex();
-        return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
+        if (!(layer >= 0 && layer < 32 && (mask >> layer) & 1u)) return false;
+        // A collider with an object of its own is passed over when nothing it could answer would
+        // count: the ray starts inside it (see addSingleResult), or misses it clearly short of
+        // the nearest hit found so far (a little further, for the casts' tolerance).
+        auto* link = static_cast<const PhysicsLink*>(o->getUserPointer());
+        if (link && link->collider) {
+            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
+            if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = -1;

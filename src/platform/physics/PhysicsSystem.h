@@ -2,7 +2,8 @@
 // PhysicsSystem: the engine service that owns the Bullet world. Colliders, rigid bodies and
 // joints register with it when enabled and leave it when disabled or destroyed; before every
 // fixed step and every query it brings Bullet up to date with the scene (new and changed shapes,
-// moved objects, layers). Each fixed step it applies pending forces, steps the world by 0.02 s,
+// then the poses and layers of the objects that moved since it last looked — it watches their
+// transforms — so a query costs nothing for the rest of the world). Each fixed step it applies pending forces, steps the world by 0.02 s,
 // writes body poses back to their objects (parents first) and sends the trigger notifications:
 // OnTriggerEnter the first step a pair overlaps, OnTriggerStay every further step, OnTriggerExit
 // the first step it no longer does. Every component of both colliders' objects hears about the
@@ -25,6 +26,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btTransform;
 class btDiscreteDynamicsWorld;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -38,6 +40,7 @@ class Collider;
 class GameObject;
 class Joint;
 class Rigidbody;
+class Transform;
 struct RaycastHit;
 
 class PhysicsSystem : public EngineSystem {
@@ -74,10 +77,15 @@ public:
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
     /// The registered colliders (tools, navmesh input).
     const std::vector<Collider*>& Colliders() const { return _colliders; }
+    /// Whether bodies at rest may be frozen (Ragdoll); off while the console switch
+    /// phys_keepRagdollsSimulated is on, for comparing with corpses simulated all along.
+    static bool FreezingAllowed();
     /// The steps run since this engine began.
     uint64_t StepCount() const { return _steps; }
 
 private:
+    template <class T> static void Reindex(std::vector<T*>& v, size_t from = 0);
+    template <class T> static void Unlist(std::vector<T*>& v, T* x);
     void RebuildObject(GameObject* go);
     Rigidbody* BodyAbove(GameObject* go);
     void CollectBodyColliders(GameObject* go, std::vector<Collider*>& out);
@@ -87,7 +95,11 @@ private:
     void DestroyBody(Rigidbody* rb);
     void BuildJoints();
     void DropJointsOf(Rigidbody* rb);
-    void SyncPoses(bool moved);
+    void SyncMoved();
+    void SyncCollider(Collider* c);
+    void SyncBody(Rigidbody* rb);
+    void SyncLayer(btCollisionObject* o, int layer);
+    void Place(btCollisionObject* o, const btTransform& t);
     void ApplyPending();
     void WriteBack();
     void UpdateTriggers();
@@ -106,12 +118,16 @@ private:
     std::vector<Joint*> _joints;
     std::vector<Ref<GameObject>> _dirty;
     bool _bodiesSorted = true;
+    bool _jointsPending = false;  // a joint may be waiting for its bodies
     std::vector<Rigidbody*> _rebuilt;  // bodies already rebuilt in this sync
+    // Scratch lists of a sync of moved objects.
+    std::vector<Transform*> _movedTransforms;
+    std::vector<Collider*> _movedColliders;
+    std::vector<Rigidbody*> _movedBodies;
 
     struct Pair;
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Pair>> _pairs;
     uint64_t _steps = 0;
-    uint64_t _syncedChanges = ~0ull;  // Transform::ChangeCount at the last sync
     bool& _showColliders;
 };
 

@@ -131,7 +131,13 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     }
 }
 
-bool Rigidbody::IsSleeping() const { return _body && !_body->isActive(); }
+void Rigidbody::SetFrozen(bool on) {
+    if (_frozen == on) return;
+    _frozen = on;
+    Changed();
+}
+
+bool Rigidbody::IsSleeping() const { return _body && (_frozen || !_body->isActive()); }
 
 void Rigidbody::WakeUp() {
     if (_body) _body->activate(true);

@@ -3,7 +3,9 @@
 // colliders, joints — and that drives the object's transform after every fixed step. The solid
 // colliders on its object and on children without a body of their own form its shape, fixed
 // as they stand when the body is built. A kinematic body is moved by its transform
-// instead and pushes dynamic bodies without being pushed.
+// instead and pushes dynamic bodies without being pushed. A frozen body stays where it is as
+// scenery: its colliders still block and are hit by rays, but physics no longer moves it, its
+// joints let go and it costs a step nothing (a corpse that has come to rest).
 
 #include "platform/physics/MovingBody.h"
 #include "platform/physics/PhysicsLink.h"
@@ -56,8 +58,12 @@ public:
     void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     /// World-space torque (N·m over the next fixed step, or N·m·s at once for impulses).
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
-    /// Whether the body has come to rest (Bullet put it to sleep).
+    /// Whether the body has come to rest (Bullet put it to sleep, or it is frozen).
     bool IsSleeping() const;
+    bool IsFrozen() const { return _frozen; }
+    /// Freezing drops the motion; a body thawed again starts at rest, and its joints hold it
+    /// from the pose it is in then.
+    void SetFrozen(bool on);
     void WakeUp();
 
     void Reflect(Reflector& r) override;
@@ -72,6 +78,7 @@ private:
     float _mass = 1.f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _frozen = false;
     float _drag = 0.f;         // linear damping, 1/s
     float _angularDrag = 0.05f;
 
@@ -88,6 +95,8 @@ private:
     std::unique_ptr<PhysicsLink> _link;
     glm::mat4 _syncedPose{0.f};
     bool _registered = false;
+    int _index = -1;           // place among the registered bodies
+    bool _syncQueued = false;  // waiting for the next sync of moved objects
 };
 
 }  // namespace sf

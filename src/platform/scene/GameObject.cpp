@@ -32,7 +32,9 @@ void GameObject::SetLayer(int layer) {
         Log::Errorf("GameObject {}: layer {} is outside 0..31", _name, layer);
         return;
     }
+    if (_layer == layer) return;
     _layer = layer;
+    _transform.Touch();  // physics keeps the layer beside the pose
 }
 
 Scene* GameObject::GetScene() const {

@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,13 @@ public:
     /// Every live component of an active object, in creation order.
     template <class T> static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        for (T* t : ComponentsOfType<T>())
-            if (!t->IsDestroyRequested() && t->gameObject()->ActiveInHierarchy()) out.push_back(t);
+        for (Component* c : ComponentsOfType<T>())
+            if (!c->IsDestroyRequested() && c->gameObject()->ActiveInHierarchy()) out.push_back(static_cast<T*>(c));
         return out;
     }
     template <class T> static T* FindObjectOfType() {
-        for (T* t : ComponentsOfType<T>())
-            if (!t->IsDestroyRequested() && t->gameObject()->ActiveInHierarchy()) return t;
+        for (Component* c : ComponentsOfType<T>())
+            if (!c->IsDestroyRequested() && c->gameObject()->ActiveInHierarchy()) return static_cast<T*>(c);
         return nullptr;
     }
 
@@ -72,20 +73,14 @@ public:
     static void ClearPendingLoads();
 
 private:
-    /// Every registered component that is a T, in creation order, live or not: kept per type and
-    /// rebuilt only when components come or go, so that a search is not a cast of every
-    /// component in the world (several systems search every frame).
-    template <class T> static const std::vector<T*>& ComponentsOfType() {
-        static std::vector<T*> cache;
-        static uint64_t version = ~uint64_t(0);
-        World& w = World::Get();
-        if (version != w.allVersion) {
-            cache.clear();
-            for (Component* c : w.all)
-                if (auto* t = dynamic_cast<T*>(c)) cache.push_back(t);
-            version = w.allVersion;
-        }
-        return cache;
+    /// Every registered component that is a T, in creation order, live or not: kept per type as
+    /// components come and go, so that a search is not a cast of every component in the world
+    /// (several systems search every frame).
+    template <class T> static const std::vector<Component*>& ComponentsOfType() {
+        static_assert(std::is_base_of_v<Component, T>, "searches by type find components");
+        static World::TypeList* list =
+            World::Get().AddTypeList([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        return list->items;
     }
 };
 

@@ -41,15 +41,42 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 }
 
 namespace {
-uint64_t g_transformChanges = 0;
+// Never freed: transforms of objects still alive at exit leave it in their destructors.
+std::vector<Transform*>& Moved() {
+    static auto* moved = new std::vector<Transform*>();
+    return *moved;
+}
 }  // namespace
 
-uint64_t Transform::ChangeCount() { return g_transformChanges; }
+Transform::~Transform() {
+    if (_movedSlot >= 0) Moved()[size_t(_movedSlot)] = nullptr;
+}
+
+void Transform::Watch(bool on) { _watchers += on ? 1 : -1; }
+
+void Transform::Touch() {
+    if (_watchers > 0) QueueMoved();
+}
+
+void Transform::QueueMoved() {
+    if (_movedSlot >= 0) return;
+    _movedSlot = int(Moved().size());
+    Moved().push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(Moved());
+    std::erase(out, nullptr);
+    for (Transform* t : out) t->_movedSlot = -1;
+}
 
 void Transform::MarkDirty() {
-    ++g_transformChanges;
-    if (_dirty) return;  // children of a dirty transform are already dirty
+    // Children of a dirty transform are already dirty, and those watched were queued when they
+    // became so: a transform is only made clean by reading its pose, which the watcher does.
+    if (_dirty) return;
     _dirty = true;
+    if (_watchers > 0) QueueMoved();
     for (auto& c : _owner->Children()) c->transform().MarkDirty();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace sf {
 
@@ -16,6 +17,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject* owner) : _owner(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return _owner; }
 
@@ -64,9 +68,16 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* Root();
 
-    /// Grows whenever any transform changes, so caches of world poses (physics) can tell that
-    /// nothing moved since they last looked.
-    static uint64_t ChangeCount();
+    /// Watching: whoever keeps a copy of an object's world pose (physics) watches its transform,
+    /// and a watched transform joins the list of moved ones when it or an ancestor changes (once
+    /// until the list is taken), so the copies are brought up to date from what moved only.
+    /// Watches are counted: each Watch(true) is undone by one Watch(false).
+    void Watch(bool on);
+    /// Puts a watched transform on the moved list without moving it: something else its watchers
+    /// copy changed (the object's layer).
+    void Touch();
+    /// Hands over the watched transforms that moved since the last call, in the order they moved.
+    static void TakeMoved(std::vector<Transform*>& out);
 
     /// Euler helpers, Z then X then Y, degrees.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -76,6 +87,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void QueueMoved();
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -84,6 +96,8 @@ private:
     glm::vec3 _localScale{1.f};
     mutable glm::mat4 _world{1.f};
     mutable bool _dirty = true;
+    int _watchers = 0;
+    int _movedSlot = -1;  // index in the moved list while on it
 };
 
 }  // namespace sf

@@ -20,7 +20,7 @@ void World::Reset() {
         UnloadScene(scenes.back().get());
     }
     all.clear();
-    ++allVersion;
+    for (auto& list : _typeLists) list->items.clear();
     fixedUpdates.clear();
     updates.clear();
     lateUpdates.clear();
@@ -31,9 +31,18 @@ void World::Reset() {
     activeScene = nullptr;
 }
 
+World::TypeList* World::AddTypeList(bool (*matches)(const Component*)) {
+    auto list = std::make_unique<TypeList>(TypeList{matches, {}});
+    for (Component* c : all)
+        if (matches(c)) list->items.push_back(c);
+    _typeLists.push_back(std::move(list));
+    return _typeLists.back().get();
+}
+
 void World::Register(Component* c) {
     all.push_back(c);
-    ++allVersion;
+    for (auto& list : _typeLists)
+        if (list->matches(c)) list->items.push_back(c);
     auto* info = c->_typeInfo;
     if (!info || info->hasFixedUpdate) fixedUpdates.push_back(c);
     if (!info || info->hasUpdate) updates.push_back(c);
@@ -149,7 +158,7 @@ void World::CompactLists() {
     if (!_needsCompact) return;
     auto dead = [](Component* c) { return c->_destroyed; };
     std::erase_if(all, dead);
-    ++allVersion;
+    for (auto& list : _typeLists) std::erase_if(list->items, dead);
     std::erase_if(fixedUpdates, dead);
     std::erase_if(updates, dead);
     std::erase_if(lateUpdates, dead);

@@ -27,9 +27,16 @@ public:
     Scene* activeScene = nullptr;
 
     std::vector<Component*> all;  // creation order
-    /// Changes whenever a component joins or leaves `all`, so that lists derived from it (the
-    /// components of one type) know when to be rebuilt.
-    uint64_t allVersion = 0;
+
+    /// The components of one type (its subtypes included) in creation order, kept as they come
+    /// and go, for the searches by type that several systems make every frame.
+    struct TypeList {
+        bool (*matches)(const Component*);
+        std::vector<Component*> items;
+    };
+    /// A new list of the components `matches` accepts, filled from those alive now. Lists live
+    /// as long as the program (one per searched type) and follow every engine.
+    TypeList* AddTypeList(bool (*matches)(const Component*));
     std::vector<Component*> fixedUpdates, updates, lateUpdates;
     std::vector<Component*> pendingStart;
     /// Objects active in the hierarchy, by tag ("Untagged" ones are not kept), in the order
@@ -68,6 +75,7 @@ private:
     void NotifyDestroy(GameObject* go);
     void NotifyDestroy(Component* c);
     void CompactLists();
+    std::vector<std::unique_ptr<TypeList>> _typeLists;
     void SetActiveInHierarchy(GameObject* go, bool active);
     bool _needsCompact = false;
 };

@@ -216,5 +216,23 @@ TEST_F(InputState, MouseLookAndThePointerRequestLastAFrame) {
     EXPECT_FALSE(Input::PointerCaptureRequested()) << "asked for anew every frame";
 }
 
+// Two clicks that reach one frame (a slow frame) stay two clicks, each at its own place.
+TEST_F(InputState, ASecondClickWithinAFrameWaitsForTheNext) {
+    Input::QueuePointerMove({10, 10});
+    Input::QueueMouseButton(0, true);
+    Input::QueueMouseButton(0, false);
+    Input::QueuePointerMove({500, 300});
+    Input::QueueMouseButton(0, true);
+    Input::QueueMouseButton(0, false);
+    Step();
+    EXPECT_TRUE(Input::Mouse().down && Input::Mouse().up);
+    EXPECT_EQ(Input::Mouse().position, glm::vec2(10, 10)) << "the first click where it was made";
+    Step();
+    EXPECT_TRUE(Input::Mouse().down && Input::Mouse().up);
+    EXPECT_EQ(Input::Mouse().position, glm::vec2(500, 300)) << "the second in the next frame";
+    Step();
+    EXPECT_FALSE(Input::Mouse().down || Input::Mouse().up || Input::Mouse().held);
+}
+
 }  // namespace
 

@@ -10,6 +10,9 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/SceneManager.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -253,6 +256,35 @@ TEST_F(NavAgentTest, AgentWithAColliderIsNoticedByTriggers) {
     EXPECT_EQ(log->enters, 1);
     EXPECT_GT(log->stays, 10);  // about a second inside at 3.5 m/s, 50 steps a second
     EXPECT_EQ(log->exits, 1);
+}
+
+// The point of the mesh nearest a point, within a wide box, is what Detour's own search over the
+// whole box finds: also when the nearest polygon lies outside the small box the search tries
+// first, under a point high above it, or past a wall's edge.
+TEST_F(NavAgentTest, NearestPointOnTheMeshIsTheWideSearchsAnswer) {
+    Floor();
+    Box("Plinth", {8, 1.f, 8}, {6, 2, 6}, true);  // a raised walkable block, top at y = 2
+    Box("Wall", {-6, 1.5f, 0}, {1, 3, 12});
+    Build();
+    const sf::NavMesh* mesh = sf::NavSystem::Instance()->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    ASSERT_TRUE(dtStatusSucceed(query->init(mesh->Detour(), 512)));
+    const glm::vec3 wide(20.f, 10.f, 20.f);
+    const glm::vec3 points[] = {{0, 0, 0},     {1.3f, 0.4f, -2.7f}, {0, 3.5f, 0},  {0, 9, 0},       {8, 2.2f, 8},
+                                {8, 6, 8},     {5.2f, 1, 8},        {-6, 0, 0},    {-6, 3.2f, 1.5f}, {-6.9f, 0, 5.9f},
+                                {30, 0, 30},   {19.5f, -3, 0},      {0, -0.9f, 0}, {11.5f, 2.1f, 11.5f}};
+    for (const glm::vec3& p : points) {
+        SCOPED_TRACE(testing::Message() << "point " << p.x << ", " << p.y << ", " << p.z);
+        dtQueryFilter filter;
+        dtPolyRef ref = 0;
+        float expected[3];
+        const bool found = dtStatusSucceed(query->findNearestPoly(&p.x, &wide.x, &filter, &ref, expected)) && ref;
+        glm::vec3 onMesh;
+        ASSERT_EQ(sf::NavSystem::Instance()->SamplePosition(p, wide, onMesh), found);
+        if (found) EXPECT_EQ(onMesh, glm::vec3(expected[0], expected[1], expected[2]));
+    }
+    dtFreeNavMeshQuery(query);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <functional>
+
 namespace {
 
 using sftest::MakeBox;
@@ -165,6 +167,72 @@ TEST_F(Raycast, FollowsScaleAndRotation) {
     ball->transform().SetLocalScale(glm::vec3(4.f));
     ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
     EXPECT_NEAR(hit.Distance, 3.f, 1e-2f);
+}
+
+// Physics brings only what moved up to date before a query, so every way an object's world
+// pose or layer can change between two queries must reach it: moved itself, moved through an
+// ancestor (also one whose pose was read meanwhile), moved twice, re-parented, given a layer
+// the ray's mask leaves out, or a kinematic body moved by code.
+TEST_F(Raycast, QueriesSeeEveryChangeSinceTheLastQuery) {
+    struct Case {
+        const char* name;
+        std::function<void(sf::GameObject* root, sf::GameObject* box)> change;
+        float distance;  // where the ray along +z meets the box afterwards; 0: missed
+    };
+    const Case cases[] = {
+        {"moved itself", [](auto*, auto* box) { box->transform().SetPosition({0, 0, 20}); }, 19.5f},
+        {"moved by its parent", [](auto* root, auto*) { root->transform().SetPosition({0, 0, 5}); }, 14.5f},
+        {"parent read then moved",
+         [](auto* root, auto* box) {
+             root->transform().SetPosition({0, 0, 2});
+             (void)box->transform().Position();  // the pose is read, so the next move starts clean
+             root->transform().SetPosition({0, 0, 4});
+         },
+         13.5f},
+        {"moved twice", [](auto*, auto* box) {
+             box->transform().SetPosition({0, 5, 10});
+             box->transform().SetPosition({0, 0, 30});
+         },
+         29.5f},
+        {"moved out of the way", [](auto* root, auto*) { root->transform().SetPosition({0, 5, 0}); }, 0.f},
+        {"re-parented under a moved object",
+         [](auto*, auto* box) {
+             auto* other = sf::SceneManager::CreateGameObject("Other");
+             other->transform().SetPosition({0, 0, 10});
+             box->transform().SetParent(&other->transform(), false);
+         },
+         19.5f},
+        {"new layer left out by the mask", [](auto*, auto* box) { box->SetLayer(4); }, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = sf::SceneManager::CreateGameObject("Root");
+        auto* box = MakeBox("Box", {0, 0, 10}, {1, 1, 1});
+        box->transform().SetParent(&root->transform());
+        sf::RaycastHit hit;
+        const uint32_t mask = ~(1u << 4);
+        ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit, mask));
+        EXPECT_NEAR(hit.Distance, 9.5f, 1e-2f);
+        c.change(root, box->gameObject());
+        const bool hits = sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit, mask);
+        EXPECT_EQ(hits, c.distance > 0);
+        if (hits && c.distance > 0) EXPECT_NEAR(hit.Distance, c.distance, 1e-2f);
+        // And the world steps with the same picture.
+        Frames(1);
+        EXPECT_EQ(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit, mask), c.distance > 0);
+        sf::SceneManager::Destroy(root);
+        sf::SceneManager::Destroy(box->transform().Root()->gameObject());
+        Frames(1);
+    }
+
+    // A kinematic body moved by code is where its object is.
+    auto* body = MakeBox("Body", {0, 0, 10}, {1, 1, 1});
+    body->gameObject()->AddComponent<sf::Rigidbody>()->SetKinematic(true);
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    body->transform().SetPosition({0, 0, 40});
+    ASSERT_TRUE(sf::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));
+    EXPECT_NEAR(hit.Distance, 39.5f, 1e-2f);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "PhysicsScene.h"
 #include "TestEngine.h"
 
+#include "platform/console/Console.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PointJoint.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Reflector.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -102,11 +106,11 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransform) {
     EXPECT_EQ(hit.rigidbody(), rb);
 }
 
-// A chain of capsules like a limb: hips, thigh, shin, each held by a joint to the one above.
-TEST_F(RigidbodyTest, RagdollFallsAndSettlesWithoutExploding) {
-    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+// A chain of capsules like a limb: hips, thigh, shin, each held by a joint to the one above,
+// knocked over as it falls (2 m/s).
+std::vector<sf::Rigidbody*> MakeLimb(const glm::vec3& at) {
     auto* hips = sf::SceneManager::CreateGameObject("Hips");
-    hips->transform().SetPosition({0, 2.5f, 0});
+    hips->transform().SetPosition(at);
     std::vector<sf::Rigidbody*> bodies;
     sf::GameObject* parent = hips;
     sf::Rigidbody* above = nullptr;
@@ -128,7 +132,13 @@ TEST_F(RigidbodyTest, RagdollFallsAndSettlesWithoutExploding) {
         above = rb;
         parent = bone;
     }
-    bodies[0]->AddForce({0, 0, 6}, sf::ForceMode::Impulse);  // knocked over as it falls (2 m/s)
+    bodies[0]->AddForce({0, 0, 6}, sf::ForceMode::Impulse);
+    return bodies;
+}
+
+TEST_F(RigidbodyTest, RagdollFallsAndSettlesWithoutExploding) {
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto bodies = MakeLimb({0, 2.5f, 0});
     Frames(60 * 6);
     for (size_t i = 0; i < bodies.size(); ++i) {
         const glm::vec3 p = bodies[i]->transform().Position();
@@ -142,6 +152,70 @@ TEST_F(RigidbodyTest, RagdollFallsAndSettlesWithoutExploding) {
             EXPECT_LT(gap, 0.7f) << "joint " << i << " came apart";
         }
     }
+}
+
+// A frozen body is scenery: it hangs where it was, blocks rays and what falls on it, and
+// falls again from rest once thawed.
+TEST_F(RigidbodyTest, FrozenBodyHoldsItsPlaceUntilThawed) {
+    auto* held = MakeBall({0, 5, 0}, 2.f);
+    held->SetVelocity({3, 0, 0});
+    held->SetFrozen(true);
+    auto* dropped = MakeBall({0, 7, 0}, 1.f);
+    Frames(60 * 2);
+    EXPECT_NEAR(held->transform().Position().y, 5.f, 1e-4f);
+    EXPECT_NEAR(held->transform().Position().x, 0.f, 1e-4f);
+    EXPECT_TRUE(held->IsSleeping());
+    EXPECT_NEAR(dropped->transform().Position().y, 5.5f, 0.05f) << "the dropped ball lies on the frozen one";
+    sf::RaycastHit hit;
+    ASSERT_TRUE(sf::Physics::Raycast({0, 5, -5}, {0, 0, 1}, 10.f, hit));
+    EXPECT_EQ(hit.rigidbody(), held);
+
+    held->SetFrozen(false);
+    Step();
+    EXPECT_LT(held->Velocity().y, 0.f);
+    EXPECT_NEAR(held->Velocity().x, 0.f, 1e-4f) << "thawed at rest, not with its old speed";
+    Frames(30);
+    EXPECT_LT(held->transform().Position().y, 4.5f);
+}
+
+// A corpse freezes as a whole once every limb has come to rest, or at the latest after its
+// longest fall; the console switch keeps it simulated.
+TEST_F(RigidbodyTest, RagdollFreezesOnceAtRestOrAfterItsLongestFall) {
+    struct Case {
+        const char* name;
+        float restSpeed, maxFallTime;
+        bool keepSimulated;
+        float frozenBy;  // seconds; 0: never frozen
+    };
+    const Case cases[] = {
+        {"at rest", 0.3f, 100.f, false, 6.f},
+        {"longest fall", 0.f, 0.5f, false, 0.6f},  // never slow enough: frozen by the clock
+        {"kept simulated", 0.3f, 0.5f, true, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        engine = std::make_unique<sf::Engine>();
+        sf::Console::Execute(std::string("phys_keepRagdollsSimulated ") + (c.keepSimulated ? "1" : "0"));
+        MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        auto bodies = MakeLimb({0, 2.5f, 0});
+        auto* ragdoll = bodies[0]->gameObject()->AddComponent<sf::Ragdoll>();
+        *static_cast<float*>(sf::FindField(*ragdoll, "_restSpeed").ptr) = c.restSpeed;
+        *static_cast<float*>(sf::FindField(*ragdoll, "_maxFallTime").ptr) = c.maxFallTime;
+        Frames(int(60 * (c.frozenBy > 0 ? c.frozenBy : 6.f)));
+        EXPECT_EQ(ragdoll->IsFrozen(), c.frozenBy > 0);
+        std::vector<glm::vec3> at;
+        for (auto* rb : bodies) {
+            EXPECT_EQ(rb->IsFrozen(), c.frozenBy > 0);
+            at.push_back(rb->transform().Position());
+        }
+        if (c.frozenBy == 0) continue;
+        EXPECT_FALSE(ragdoll->Enabled()) << "nothing left to watch";
+        Frames(60);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_EQ(bodies[i]->transform().Position(), at[i]) << "bone " << i << " moved after freezing";
+    }
+    sf::Console::Execute("phys_keepRagdollsSimulated 0");
 }
 
 }  // namespace
