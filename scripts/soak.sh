@@ -6,8 +6,8 @@
 #
 # SECONDS of game time per match (default 2400), TEAMS the player's teams to play, one match each
 # (default "1 0 2": blue, zombie, red), extra arguments go to the game (e.g. --seed 5). Each match
-# writes a trace, so the trace writer is soaked too. Prints one line per match (game seconds,
-# wall seconds, frames, scene loads, kills) and a total; reports go to build/asan/soak/.
+# writes a trace, so the trace writer is soaked too. Prints one line per match (game and wall
+# seconds, scene loads, deaths, team victories, kills) and a total; reports go to build/asan/soak/.
 # Exits 1 on any report or failed match, 2 when the build fails.
 set -euo pipefail
 
@@ -33,9 +33,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$OUT/ubsan"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
 # The matches run side by side; each is one process on (mostly) one core.
-declare -A pids started
+declare -A pids
 for team in $TEAMS; do
-  started[$team]=$(date +%s)
   build/asan/stickfront --headless --quiet --bot --scene Survival --team "$team" --seconds "$SECONDS_OF_PLAY" \
     --data-dir "$OUT/data$team" --trace "$OUT/team$team.jsonl" --trace-every 10 "$@" >"$OUT/team$team.log" 2>&1 &
   pids[$team]=$!
@@ -48,14 +47,14 @@ for team in $TEAMS; do
   trace="$OUT/team$team.jsonl"
   status=0
   wait "${pids[$team]}" || status=$?
-  wall=$(($(date +%s) - started[$team]))
   summary=$(grep '^summary:' "$log" || true)
   game=$(echo "$summary" | awk '{ print $4 }')
+  wall=$(echo "$summary" | awk '{ print $7 }')
   loads=$(grep -c '"type":"scene"' "$trace" || true)
-  zombies=$(grep -o '"ZombiesKilled":[0-9]*' "$trace" | tail -1 | cut -d: -f2 || true)
+  deaths=$(grep -c '"name":"OnGameOver"' "$trace" || true)
+  victories=$(grep '"type":"scene"' "$trace" | grep -c '"name":"TeamVictory"' || true)
   kills=$(grep -c '"name":"OnKillEnemy"' "$trace" || true)
-  echo "soak: team $team: status $status, ${game:-0} s of game time in $wall s wall, $loads scene loads, $kills kills by the player (${zombies:-0} zombies in all)"
-  [ -n "$summary" ] && echo "soak:   $summary"
+  echo "soak: team $team: status $status, ${game:-0} s of game time in ${wall:-?} s wall, $loads scene loads ($deaths deaths, $victories team victories), $kills kills by the player"
   if [ "$status" -ne 0 ] || [ -z "$summary" ]; then
     echo "soak: team $team: the match did not finish cleanly; the end of its output:" >&2
     tail -20 "$log" >&2
