@@ -313,10 +313,14 @@ void Bot::ReleaseAll() {
 }
 
 void Bot::SetFire(bool down) {
+    // A gun taken while the trigger is held may not fire until it is pressed again (the last
+    // rifle shot still ends itself), so a change of weapon lifts the finger for a frame.
+    if (down && _firing && GameModel::ActiveWeapon != _firedWith) down = false;
     if (down == _firing) return;
     _firing = down;
     std::string error;
     if (down) {
+        _firedWith = GameModel::ActiveWeapon;
         // The HUD's button when it is up, as a finger would; the keyboard binding otherwise.
         if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(FIRE_BUTTON) && gui->Press(FIRE_BUTTON, error)) {
             _fireVia = FIRE_BUTTON;
