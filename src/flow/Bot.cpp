@@ -6,7 +6,6 @@
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
-#include "world/GameHealthDecreaseTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
 #include "platform/ads/Ads.h"
@@ -16,7 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/reflect/Reflector.h"
@@ -211,28 +209,6 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
     return best ? best : (anyIfNone ? nearest : std::nullopt);
 }
 
-// True when a body walking straight from a toward b would touch a damage zone within the first
-// few metres, where a cut corner takes it.
-bool CrossesDamageZone(const glm::vec3& a, const glm::vec3& b) {
-    constexpr float BODY = 0.5f, STEP = 0.3f, AHEAD = 8.f;
-    glm::vec3 d(b.x - a.x, 0.f, b.z - a.z);
-    const float length = std::min(glm::length(d), AHEAD);
-    if (length < 1e-3f) return false;
-    d = glm::normalize(d);
-    const glm::vec3 side(d.z, 0.f, -d.x);
-    for (auto* zone : sf::FindObjectsOfType<GameHealthDecreaseTrigger>()) {
-        auto* volume = zone->gameObject()->GetComponent<sf::Collider>();
-        if (!volume) continue;
-        for (float t = 0.f; t <= length; t += STEP) {
-            const glm::vec3 p = a + d * t + glm::vec3(0, 0.5f, 0);
-            if (volume->ContainsPoint(p) || volume->ContainsPoint(p + side * BODY) || volume->ContainsPoint(p - side * BODY) ||
-                volume->ContainsPoint(p + d * BODY))
-                return true;
-        }
-    }
-    return false;
-}
-
 // The point `ahead` metres along the route from parameter `along` of segment `segment`; `atEnd`
 // when that runs past the route's last corner.
 glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float along, float ahead, bool& atEnd) {
@@ -248,10 +224,12 @@ glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float 
 }
 
 // Where to head along a route: a point a little ahead of the nearest point of the route, drawn
-// in while the body's way to it is not clear or would take it over the edge of a damage zone.
-// The route keeps half a metre off obstacles and lava, so bends are rounded only where there is
-// room, and hugged where there is not.
-glm::vec3 PursuitPoint(const std::vector<glm::vec3>& route, const glm::vec3& position, bool& atEnd) {
+// in while the body's way to it is not clear or the mesh does not hold a straight line to it
+// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
+// and damage zones, so bends are rounded only where there is room, and hugged where there is
+// not; and the nearest point never lies behind, so a corner passed is never turned back to.
+glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
+                       bool& atEnd) {
     if (route.size() < 2) {
         atEnd = true;
         return route.back();
@@ -276,7 +254,7 @@ glm::vec3 PursuitPoint(const std::vector<glm::vec3>& route, const glm::vec3& pos
     for (float ahead : {1.6f, 0.8f, 0.3f}) {
         atEnd = false;
         aim = PointAlong(route, segment, along, ahead, atEnd);
-        if (ClearWalk(position, aim) && !CrossesDamageZone(position, aim)) break;
+        if (ClearWalk(position, aim) && nav.Raycast(position, aim)) break;
     }
     // The end counts as reached only from close by.
     atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
@@ -656,7 +634,7 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
     if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
         _routeFrames = REPLAN_FRAMES;
         _routeGoal = goal;
-        if (auto* nav = sf::NavSystem::Instance(); !nav || !nav->FindPath(position, goal, _route, _routeComplete)) {
+        if (auto* planner = sf::NavSystem::Instance(); !planner || !planner->FindPath(position, goal, _route, _routeComplete)) {
             _route.clear();
             _routeComplete = false;
         }
@@ -670,7 +648,8 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
     }
     // A little way ahead along the route; past the end of a route that stops short, the goal itself.
     bool atEnd = false;
-    glm::vec3 aim = _route.empty() ? goal : PursuitPoint(_route, position, atEnd);
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    glm::vec3 aim = _route.empty() || !nav ? goal : PursuitPoint(*nav, _route, position, atEnd);
     if (_route.empty() || (atEnd && !_routeComplete)) aim = goal;
 
     float yawError = 0.f;

@@ -16,7 +16,7 @@
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
 // else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are
 // holes in the navmesh, so the routes go round them; it walks a little way ahead along its route,
-// rounding bends only where the body has room and never over the edge of a damage zone, and backs
+// rounding bends only where the body has room and the mesh runs straight on, and backs
 // off from whatever the route did not know of. A goal it cannot reach (a shut gate) sends it to
 // the nearest floor button it can reach, or else to a finish it can reach; with neither, it walks
 // the route as far as it goes and then straight on (off a ledge, say). A far target in sight is
