@@ -30,6 +30,7 @@
 #include <limits>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 SF_REGISTER_SYSTEM(Bot);
@@ -70,9 +71,14 @@ const char* ModeName(Bot::Mode m) {
 // practice dummy, says its team), if any. A switched-off character (a practice target still
 // asleep) shows none.
 std::optional<int> TeamOf(const sf::GameObject& go) {
+    // Which component types can be shot is asked of each type once: a cast of every component
+    // of every NPC, every frame, adds up.
+    static std::unordered_map<const sf::ComponentTypeInfo*, bool> canBeShot;
     for (auto& c : go.Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        if (auto* target = dynamic_cast<const HitTarget*>(c.get())) return target->HitTeam();
+        auto [known, added] = canBeShot.try_emplace(c->TypeInfo(), false);
+        if (added) known->second = dynamic_cast<const HitTarget*>(c.get()) != nullptr;
+        if (known->second) return dynamic_cast<const HitTarget*>(c.get())->HitTeam();
     }
     return std::nullopt;
 }
