@@ -229,14 +229,18 @@ TEST_F(LevelModeTest, ALevelSceneStartedOnItsOwnOpensLevelModeOnIt) {
     EXPECT_EQ(loads.size(), 3u);
 }
 
-TEST_F(LevelModeTest, AZombieChoiceFromTheArenaStillPlaysLevelsArmed) {
-    // Every level holds an armed stickman; a zombie team left over from the arena would give it
-    // no ammunition and make the zombie NPCs its friends.
-    GameModel::PlayerTeam = 0;
-    Play(1);
-    EXPECT_EQ(GameModel::PlayerTeam, 1);
-    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
-    EXPECT_GT(GameModel::Ammo, 0.f);
+TEST_F(LevelModeTest, ATeamChosenInTheArenaStillPlaysLevelsAsTheBlueStickman) {
+    // Every level holds an armed stickman among red enemies and blue allies; a zombie team left
+    // over from the arena would give it no ammunition and zombie friends, a red one would make
+    // friends of the very stickmen the level sets against it.
+    for (int team : {0, 2}) {
+        SCOPED_TRACE(team);
+        GameModel::PlayerTeam = team;
+        Play(1);
+        EXPECT_EQ(GameModel::PlayerTeam, 1);
+        GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+        EXPECT_GT(GameModel::Ammo, 0.f);
+    }
 }
 
 }  // namespace
