@@ -577,25 +577,33 @@ bool Bot::BetterGunNearby(const glm::vec3& position) {
 }
 
 bool Bot::DodgeLava(sf::GameObject& player) {
-    // A ball bursts into a blast of 2.5 m a fixed time after it is thrown; one that will burst
-    // soon and lies this close is walked away from.
-    constexpr float DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
+    // A ball bursts into a blast of 2.5 m a fixed time after it is thrown: one about to burst
+    // close by is walked away from. Balls left to gather round the feet hem the body in, so a
+    // few of them rolled up close are walked away from whatever their age.
+    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
+    constexpr size_t HEMMED = 3;
     const glm::vec3 position = player.transform().Position();
-    std::vector<glm::vec3> balls;
-    for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>())
-        if (ball->_timerMax - ball->Timer() < BURST_SOON && HorizontalDistance(ball->transform().Position(), position) < DANGER)
-            balls.push_back(ball->transform().Position());
+    std::vector<glm::vec3> balls, close;
+    for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>()) {
+        const float distance = HorizontalDistance(ball->transform().Position(), position);
+        if (distance < DANGER && ball->_timerMax - ball->Timer() < BURST_SOON) balls.push_back(ball->transform().Position());
+        else if (distance < CLOSE) close.push_back(ball->transform().Position());
+    }
+    if (balls.size() + close.size() >= HEMMED) balls.insert(balls.end(), close.begin(), close.end());
     if (balls.empty()) return false;
     sf::NavSystem* nav = sf::NavSystem::Instance();
     if (!nav || !nav->Mesh()) return false;
-    // Of sixteen ways out, the walkable one (no lava, no ledge across it) that ends farthest
-    // from every threatening ball.
+    // Of sixteen ways out, the walkable one (no lava, no ledge across it, nothing solid in the
+    // way) that ends farthest from every threatening ball. Pressed against cover the feet may
+    // stand just off the mesh, so the ways are tried from the nearest point of it.
+    glm::vec3 from = position;
+    if (!nav->SamplePosition(position, glm::vec3(1.f, 2.f, 1.f), from)) return false;
     std::optional<glm::vec3> best;
     float bestClearance = 0.f;
     for (int i = 0; i < 16; ++i) {
         const float a = glm::two_pi<float>() * float(i) / 16.f;
-        const glm::vec3 to = position + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
-        if (!nav->Raycast(position, to)) continue;
+        const glm::vec3 to = from + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
+        if (!nav->Raycast(from, to) || !ClearWalk(position, to)) continue;
         float clearance = std::numeric_limits<float>::max();
         for (const glm::vec3& b : balls) clearance = std::min(clearance, HorizontalDistance(b, to));
         if (clearance > bestClearance) bestClearance = clearance, best = to;
