@@ -9,6 +9,8 @@
 #include "npc/EnemyStickmanMelee.h"
 #include "npc/EnemySpider.h"
 #include "npc/EnemyStickmanZombie.h"
+#include "player/HitTarget.h"
+#include "player/StickmanController.h"
 #include "platform/reflect/FieldCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -156,6 +158,43 @@ TEST_F(NpcTest, TheKindlessTemplateBecomesZombiesMeleeStickmenOfBothTeamsOrSpide
     EXPECT_EQ(seen["EnemySpider"], std::set<int>{0});
     EXPECT_EQ(seen.size(), 3u) << "nothing else comes out of it";
     EXPECT_EQ(GameModel::ObjectivesCounters, (std::vector<int>{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The player's rounds fly level at whole metres above its feet, so a kind drawn at its smallest
+// must reach well over a metre up from the ground it walks on, or no shot could hit it: not
+// from a pavement's kerb height above it, nor with the NPC standing on its navmesh's skin.
+TEST_F(NpcTest, EveryKindAtItsSmallestIsInThePlayersLineOfFire) {
+    struct Case {
+        const char* templ;
+        float smallest;  // the least size factor the kind draws
+    } cases[] = {{"Game/EnemyMelee", 0.45f}, {"Game/EnemyZombie", 0.4f}, {"Game/EnemyRed", 1.f}};
+    Ground();
+    auto* kerb = sf::SceneManager::CreateGameObject("Pavement");
+    kerb->transform().SetPosition({0, 0.075f, 0});
+    kerb->AddComponent<sf::BoxCollider>()->SetSize({3, 0.15f, 3});
+    sf::CharacterMover* player = Player({0, 0.15f, 0});
+    Frames(5);
+    for (const Case& c : cases) {
+        auto* go = sf::SceneManager::Instantiate(c.templ, {0, 0, 8});
+        ASSERT_NE(go, nullptr) << c.templ;
+        Frames(3);
+        EnemyBase* npc = NpcOn(go);
+        ASSERT_NE(npc, nullptr) << c.templ;
+        go->transform().SetLocalScale(glm::vec3(c.smallest));  // as its size draw would
+        Frames(1);
+        const glm::vec3 feet = player->transform().Position();
+        const glm::vec3 toNpc = go->transform().Position() - feet;
+        HitTarget* first = HitTarget::InLineOfFire(feet, glm::normalize(glm::vec3(toNpc.x, 0.f, toNpc.z)),
+                                                   StickmanController::LINE_OF_FIRE_LOW,
+                                                   StickmanController::LINE_OF_FIRE_HIGH, StickmanController::SHOT_RANGE);
+        EXPECT_EQ(first, static_cast<HitTarget*>(npc)) << c.templ << " at its smallest, feet at " << feet.y;
+        sf::SceneManager::Destroy(go);
+        Frames(1);
+    }
 }
 
 }  // namespace
