@@ -6,7 +6,6 @@
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
-#include "world/GameHealthDecreaseTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
 #include "platform/ads/Ads.h"
@@ -16,7 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
@@ -30,6 +28,7 @@
 #include <limits>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 SF_REGISTER_SYSTEM(Bot);
@@ -48,7 +47,7 @@ constexpr float STARVING = 0.15f;      // food bar below which food comes before
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
-constexpr float CORNER_TOUCHED = 0.4f; // metres; as close as a corner is walked before a bend by lava
+constexpr float CORNER_TOUCHED = 0.4f; // metres; as close as a corner is walked where it cannot be cut
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
 constexpr float GUN_DETOUR = 40.f;     // metres of route a pistol-armed bot walks for a better gun
 constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
@@ -70,9 +69,14 @@ const char* ModeName(Bot::Mode m) {
 // practice dummy, says its team), if any. A switched-off character (a practice target still
 // asleep) shows none.
 std::optional<int> TeamOf(const sf::GameObject& go) {
+    // Which component types can be shot is asked of each type once: a cast of every component
+    // of every NPC, every frame, adds up.
+    static std::unordered_map<const sf::ComponentTypeInfo*, bool> canBeShot;
     for (auto& c : go.Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        if (auto* target = dynamic_cast<const HitTarget*>(c.get())) return target->HitTeam();
+        auto [known, added] = canBeShot.try_emplace(c->TypeInfo(), false);
+        if (added) known->second = dynamic_cast<const HitTarget*>(c.get()) != nullptr;
+        if (known->second) return dynamic_cast<const HitTarget*>(c.get())->HitTeam();
     }
     return std::nullopt;
 }
@@ -170,26 +174,12 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
     return best ? best : (anyIfNone ? nearest : std::nullopt);
 }
 
-// True when a body walking straight from a toward b would touch a damage zone within the first
-// few metres, where a cut corner takes it.
-bool CrossesDamageZone(const glm::vec3& a, const glm::vec3& b) {
-    constexpr float BODY = 0.5f, STEP = 0.3f, AHEAD = 8.f;
-    glm::vec3 d(b.x - a.x, 0.f, b.z - a.z);
-    const float length = std::min(glm::length(d), AHEAD);
-    if (length < 1e-3f) return false;
-    d = glm::normalize(d);
-    const glm::vec3 side(d.z, 0.f, -d.x);
-    for (auto* zone : sf::FindObjectsOfType<GameHealthDecreaseTrigger>()) {
-        auto* volume = zone->gameObject()->GetComponent<sf::Collider>();
-        if (!volume) continue;
-        for (float t = 0.f; t <= length; t += STEP) {
-            const glm::vec3 p = a + d * t + glm::vec3(0, 0.5f, 0);
-            if (volume->ContainsPoint(p) || volume->ContainsPoint(p + side * BODY) || volume->ContainsPoint(p - side * BODY) ||
-                volume->ContainsPoint(p + d * BODY))
-                return true;
-        }
-    }
-    return false;
+// True when a route turns by more than a few tens of degrees at `corner`: only there does
+// cutting the corner leave the mesh.
+bool SharpBend(const glm::vec3& from, const glm::vec3& corner, const glm::vec3& next) {
+    glm::vec2 in(corner.x - from.x, corner.z - from.z), out(next.x - corner.x, next.z - corner.z);
+    if (glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) return false;
+    return glm::dot(glm::normalize(in), glm::normalize(out)) < std::cos(glm::radians(30.f));
 }
 
 // Where the weapon pickups better than a pistol lie.
@@ -503,11 +493,16 @@ bool Bot::WalkLevel(sf::GameObject& player) {
     if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
     if (!goal) return false;
 
-    // Out of reach: a floor button that can be reached may open the way.
+    // Out of reach: a floor button that can be reached may open the way; with none, NPCs shut
+    // away for good are left there for a finish that can be reached.
     bool reachable = false;
     RouteLength(*nav, position, *goal, reachable);
-    if (!reachable)
-        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false)) goal = button;
+    if (!reachable) {
+        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false))
+            goal = button;
+        else if (auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false))
+            goal = finish;
+    }
 
     _goal = *goal;
     _hasGoal = true;
@@ -521,24 +516,28 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
     if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
         _routeFrames = REPLAN_FRAMES;
         _routeGoal = goal;
-        if (auto* nav = sf::NavSystem::Instance(); !nav || !nav->FindPath(position, goal, _route, _routeComplete)) {
+        if (auto* planner = sf::NavSystem::Instance(); !planner || !planner->FindPath(position, goal, _route, _routeComplete)) {
             _route.clear();
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself. A route hugs the
-    // edge of a damage zone, so a corner beside one is walked right up to: cutting it would
-    // take the body over the edge.
+    // The first corner not yet passed; past the route's end, the goal itself. A passed corner is
+    // dropped, so that one left behind (the route's start above all, a few steps back by the
+    // time the route is planned again) is never turned back to. A route hugs the edges of the
+    // mesh (a lava pool, the side of a stair), so a sharp corner is only cut where the mesh holds
+    // a straight line on to the next one; otherwise it is walked right up to.
     glm::vec3 aim = goal;
-    for (size_t i = 0; i < _route.size(); ++i) {
-        const float distance = HorizontalDistance(_route[i], position);
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    while (!_route.empty()) {
+        const float distance = HorizontalDistance(_route.front(), position);
         if (distance > CORNER_REACHED ||
-            (distance > CORNER_TOUCHED && i + 1 < _route.size() && CrossesDamageZone(position, _route[i + 1]))) {
-            aim = _route[i];
+            (distance > CORNER_TOUCHED && _route.size() > 1 && SharpBend(position, _route[0], _route[1]) && nav &&
+             !nav->Raycast(position, _route[1]))) {
+            aim = _route.front();
             break;
         }
+        _route.erase(_route.begin());
     }
-    if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
 
     float yawError = 0.f;
     float h = SteerToward(player, aim, yawError);

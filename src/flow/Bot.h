@@ -14,9 +14,10 @@
 // In a level it walks routes on the navmesh instead of wandering, as a player who knows the
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
 // else to the nearest NPC, else to the finish. Damage zones are holes in the navmesh, so the
-// routes go round them, and it walks right up to a corner beside one instead of cutting it. A
-// goal it cannot reach (a shut gate) sends it to the nearest floor button it can reach; with
-// none, it walks the route as far as it goes and then straight on (off a ledge, say). A far
+// routes go round them, and it cuts a route's corner only where the mesh runs straight on. A
+// goal it cannot reach (a shut gate) sends it to the nearest floor button it can reach, else to
+// a finish it can reach; with neither, it walks the route as far as it goes and then straight on
+// (off a ledge, say). A far
 // target in sight is closed in on along its route; a target it sees but could not hit (over a
 // low wall that takes every round) is no target; down to a pistol, it leaves a fight that is not
 // at arm's length for a better gun a short walk away.

@@ -150,6 +150,12 @@ TEST_F(MainMenu, EscapeQuitsOnceThePanelsOverTheMenuAreClosed) {
     TapKey("Escape");
     EXPECT_FALSE(Shown("ReviewPrompt/Window")) << "Escape says not now to the review prompt";
     EXPECT_FALSE(sf::Device::QuitRequested());
+    Click("MenuUI/Main/Column/Levels");
+    ASSERT_TRUE(Shown("MenuUI/Levels"));
+    TapKey("Escape");
+    EXPECT_TRUE(Shown("MenuUI/Main")) << "Escape on the level list goes back, as its BACK button does";
+    EXPECT_FALSE(Shown("MenuUI/Levels"));
+    EXPECT_FALSE(sf::Device::QuitRequested());
     TapKey("Escape");
     EXPECT_TRUE(sf::Device::QuitRequested());
 }
