@@ -11,6 +11,7 @@
 #include "npc/EnemyStickmanZombie.h"
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/reflect/FieldCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -135,6 +136,37 @@ TEST_F(NpcTest, EveryKindHasALookOfItsOwn) {
     }
 }
 
+TEST_F(NpcTest, EveryKindAtItsSmallestIsInTheLineOfFire) {
+    // The player's shots are level rays a metre apart; an NPC standing on the navmesh a little
+    // above the ground must still be crossed by one of them, however small its kind draws it.
+    Ground();
+    Player({0, 0, 0});
+    std::vector<std::string> templates = {"Game/EnemyZombie", "Game/EnemyMelee", "Game/EnemyRed", "Game/Spider"};
+    for (int k = 1; k < 12; ++k) templates.push_back(std::string("Game/Enemy") + sf::EnumToString(DinosaurTypes(k)));
+    for (const std::string& templ : templates) {
+        SCOPED_TRACE(templ);
+        sf::GameObject* go = sf::SceneManager::Instantiate(templ, {0, 0, 12});
+        Frames(3);
+        EnemyBase* npc = NpcOn(go);
+        ASSERT_NE(npc, nullptr);
+        // Held in place on the mesh, at the smallest size each kind of NPC draws.
+        if (auto* agent = go->GetComponent<sf::NavAgent>()) agent->SetEnabled(false);
+        const bool zombie = go->GetComponent<EnemyStickmanZombie>() != nullptr;
+        const bool melee = go->GetComponent<EnemyStickmanMelee>() != nullptr;
+        go->transform().SetLocalScale(glm::vec3((zombie ? 0.4f : (melee ? 0.45f : 1.f)) * npc->KindSize()));
+        for (float standsAt : {0.f, 0.15f, 0.3f}) {
+            go->transform().SetPosition({0, standsAt, 12});
+            Frames(1);
+            EXPECT_EQ(dynamic_cast<EnemyBase*>(HitTarget::InLineOfFire({0, 0.02f, 0}, {0, 0, 1}, StickmanController::LINE_OF_FIRE_LOW,
+                                                                        StickmanController::LINE_OF_FIRE_HIGH, 100.f)),
+                      npc)
+                << "standing " << standsAt << " m up";
+        }
+        sf::SceneManager::Destroy(go);
+        Frames(1);
+    }
+}
+
 TEST_F(NpcTest, TheKindlessTemplateBecomesZombiesMeleeStickmenOfBothTeamsOrSpiders) {
     Ground();
     Player({0, 0, 0});
@@ -158,43 +190,6 @@ TEST_F(NpcTest, TheKindlessTemplateBecomesZombiesMeleeStickmenOfBothTeamsOrSpide
     EXPECT_EQ(seen["EnemySpider"], std::set<int>{0});
     EXPECT_EQ(seen.size(), 3u) << "nothing else comes out of it";
     EXPECT_EQ(GameModel::ObjectivesCounters, (std::vector<int>{0, 0}));
-}
-
-}  // namespace
-
-namespace {
-
-// The player's rounds fly level at whole metres above its feet, so a kind drawn at its smallest
-// must reach well over a metre up from the ground it walks on, or no shot could hit it: not
-// from a pavement's kerb height above it, nor with the NPC standing on its navmesh's skin.
-TEST_F(NpcTest, EveryKindAtItsSmallestIsInThePlayersLineOfFire) {
-    struct Case {
-        const char* templ;
-        float smallest;  // the least size factor the kind draws
-    } cases[] = {{"Game/EnemyMelee", 0.45f}, {"Game/EnemyZombie", 0.4f}, {"Game/EnemyRed", 1.f}};
-    Ground();
-    auto* kerb = sf::SceneManager::CreateGameObject("Pavement");
-    kerb->transform().SetPosition({0, 0.075f, 0});
-    kerb->AddComponent<sf::BoxCollider>()->SetSize({3, 0.15f, 3});
-    sf::CharacterMover* player = Player({0, 0.15f, 0});
-    Frames(5);
-    for (const Case& c : cases) {
-        auto* go = sf::SceneManager::Instantiate(c.templ, {0, 0, 8});
-        ASSERT_NE(go, nullptr) << c.templ;
-        Frames(3);
-        EnemyBase* npc = NpcOn(go);
-        ASSERT_NE(npc, nullptr) << c.templ;
-        go->transform().SetLocalScale(glm::vec3(c.smallest));  // as its size draw would
-        Frames(1);
-        const glm::vec3 feet = player->transform().Position();
-        const glm::vec3 toNpc = go->transform().Position() - feet;
-        HitTarget* first = HitTarget::InLineOfFire(feet, glm::normalize(glm::vec3(toNpc.x, 0.f, toNpc.z)),
-                                                   StickmanController::LINE_OF_FIRE_LOW,
-                                                   StickmanController::LINE_OF_FIRE_HIGH, StickmanController::SHOT_RANGE);
-        EXPECT_EQ(first, static_cast<HitTarget*>(npc)) << c.templ << " at its smallest, feet at " << feet.y;
-        sf::SceneManager::Destroy(go);
-        Frames(1);
-    }
 }
 
 }  // namespace
