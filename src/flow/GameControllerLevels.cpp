@@ -2,6 +2,7 @@
 
 #include "core/GameModel.h"
 #include "flow/ApplyLevelSettings.h"
+#include "npc/LevelEnemySpawner.h"
 #include "ui/GameUIViewLevels.h"
 #include "world/GameFactory.h"
 
@@ -84,6 +85,10 @@ void GameControllerLevels::GameAction() {
     // Tested every frame: an empty list schedules a win each frame, and the first to run wins.
     bool anyLeft = false;
     for (const auto& enemy : GameModel::EnemiesList) anyLeft |= bool(enemy);
+    // A wave with NPCs still to come is not cleared by a lull between two of them.
+    if (!anyLeft)
+        for (const LevelEnemySpawner* spawner : sf::SceneManager::FindObjectsOfType<LevelEnemySpawner>())
+            anyLeft |= spawner->ToCome() > 0;
     if (!anyLeft && sf::Time::SceneTime() > CLEARED_GRACE) Invoke("SetGameWin", CLEARED_WIN_DELAY);
 }
 
@@ -119,6 +124,7 @@ void GameControllerLevels::SetGameOver() {
 }
 
 void GameControllerLevels::SetGameOverUI() {
+    _gameOverShown = true;
     if (_gameView) _gameView->SetGameOverUI();
 }
 
@@ -129,7 +135,10 @@ void GameControllerLevels::OnPauseGame() {
 
 void GameControllerLevels::OnUnPauseGame() {
     sf::Time::SetTimeScale(1.f);
-    if (_gameView) _gameView->SetGameUI();
+    // Escape pauses after a death too; resuming then must bring back the game-over panel and its
+    // buttons, or the player is left with the HUD of a dead game and nothing to press.
+    if (Lost() && _gameOverShown) SetGameOverUI();
+    else if (_gameView) _gameView->SetGameUI();
 }
 
 void GameControllerLevels::OnRestart() {

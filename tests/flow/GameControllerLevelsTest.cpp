@@ -5,6 +5,7 @@
 #include "flow/ArenaFixture.h"
 
 #include "flow/GameControllerLevels.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/time/Time.h"
 
 #include <glm/glm.hpp>
@@ -82,6 +83,31 @@ TEST_F(LevelModeTest, AClearedLevelIsWonTwoSecondsAfterTheFifthSecond) {
     EXPECT_EQ(GameModel::LevelUnlocked(), 2);
 }
 
+// A counted wave is cleared only once it has all been sent: a lull before its last NPC is no
+// win. A spawner without end is a stream, not a wave, and holds nothing back.
+TEST_F(LevelModeTest, AWaveStillToComeHoldsBackTheClearedWin) {
+    struct Case {
+        int limit;
+        bool wonInTheLull;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        Play(1);
+        ClearLevel();
+        nlohmann::json node = {{"name", "Wave"},
+                               {"components", {{{"type", "LevelEnemySpawner"}, {"_spawnLimit", c.limit}, {"_timer", 9.f}}}}};
+        sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "level.json"));
+        Seconds(8.f);
+        EXPECT_EQ(Controller()->Won(), c.wonInTheLull) << "limit " << c.limit;
+        if (c.wonInTheLull) continue;
+        Seconds(1.5f);  // the last one comes
+        ClearLevel();
+        Seconds(1.5f);
+        EXPECT_TRUE(Controller()->Playing()) << "won before the 2 s delay";
+        Seconds(1.f);
+        EXPECT_TRUE(Controller()->Won());
+    }
+}
+
 struct DeathCase {
     const char* name;
     float deathAt;  // seconds after the level loaded
@@ -150,6 +176,35 @@ TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
     Frames(1);
     TapKey("Escape");
     EXPECT_EQ(Active(), "MainMenu");
+}
+
+// Escape after a death pauses; RESUME must not leave the player in a dead game with only the
+// HUD: the game-over panel is back (at once if it was up, a second after the death if not).
+TEST_F(LevelModeTest, ResumingAPauseAfterADeathComesBackToTheGameOverPanel) {
+    struct Case {
+        const char* when;
+        float pauseAfter;  // seconds after the death
+    } cases[] = {{"over the game-over panel", 1.5f}, {"before the panel came up", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Play(2);
+        GameModel::OnGameOverInvoke();
+        Seconds(c.pauseAfter);
+        TapKey("Escape");
+        ASSERT_TRUE(Shown("UIGamePause"));
+        Seconds(2.f);
+        EXPECT_FALSE(Shown("UILevelGameOver")) << "paused, the panel waits";
+        Click("LevelsHUD/UIGamePause/Resume");
+        EXPECT_EQ(sf::Time::TimeScale(), 1.f);
+        EXPECT_FALSE(Shown("UIGamePause"));
+        Seconds(1.1f - c.pauseAfter + 0.05f);
+        EXPECT_TRUE(Shown("UILevelGameOver"));
+        EXPECT_FALSE(Shown("UIGame")) << "no HUD of a dead game";
+        Click("LevelsHUD/UILevelGameOver/Restart");
+        Frames(2);
+        ASSERT_NE(Controller(), nullptr);
+        EXPECT_TRUE(Controller()->Playing()) << "its buttons work: the level starts again";
+    }
 }
 
 TEST_F(LevelModeTest, NextLevelPlaysTheFollowingOneButNotPastFifteen) {
