@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                                            BotCase{5, 7, 300},
                                            BotCase{8, 1, 300}, BotCase{8, 7, 300}, BotCase{8, 13, 300},
                                            BotCase{9, 1, 300}, BotCase{9, 7, 300}, BotCase{9, 13, 300},
-                                           BotCase{10, 1, 300}, BotCase{10, 7, 300}, BotCase{10, 13, 300}),
+                                           BotCase{10, 1, 300}, BotCase{10, 7, 300}, BotCase{10, 13, 300},
+                                           BotCase{11, 1, 300}, BotCase{11, 7, 300}, BotCase{11, 13, 300},
+                                           BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
