@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                                            BotCase{9, 1, 300}, BotCase{9, 7, 300}, BotCase{9, 13, 300},
                                            BotCase{10, 1, 300}, BotCase{10, 7, 300}, BotCase{10, 13, 300},
                                            BotCase{11, 1, 300}, BotCase{11, 7, 300}, BotCase{11, 13, 300},
-                                           BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300}),
+                                           BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300},
+                                           BotCase{13, 1, 300}, BotCase{13, 3, 300}, BotCase{13, 7, 300}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
