@@ -622,14 +622,14 @@ bool Bot::DodgeLava(sf::GameObject& player) {
     if (!best) return false;
     SetMode(Mode::Route);
     SetFire(false);
+    // A way out behind is walked backwards: turning about first would carry the body on toward
+    // the ball, and the swing of the turn off a narrow path.
     float yawError = 0.f;
-    float h = SteerToward(player, *best, yawError);
-    if (std::abs(yawError) > 150.f) {
-        TapTurn();
-        h = 0.f;
-    }
+    SteerToward(player, *best, yawError);
+    const bool backwards = std::abs(yawError) > 90.f;
+    float h = backwards ? SteerToward(player, 2.f * position - *best, yawError) : SteerToward(player, *best, yawError);
     sf::Input::QueueAxis("Horizontal", h);
-    sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
+    sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? (backwards ? -1.f : 1.f) : 0.f);
     return true;
 }
 

@@ -1,0 +1,60 @@
+// The bot in a level on the shipped content: a spider's lava ball about to burst close by is
+// walked away from before anything else, and one that is no threat leaves the bot to its way.
+
+#include "flow/ArenaFixture.h"
+
+#include "core/GameModel.h"
+#include "flow/Bot.h"
+#include "flow/GameControllerLevels.h"
+#include "npc/LavaBall.h"
+#include "world/GameFactory.h"
+
+#include <glm/glm.hpp>
+
+namespace {
+
+struct BallCase {
+    const char* name;
+    glm::vec3 offset;  // from the player's feet, toward the level's first rifle (+z)
+    float secondsLeft;  // until it bursts
+    bool dodged;
+};
+
+class BotLavaTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<BallCase> {};
+
+TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
+    const BallCase& c = GetParam();
+    // The wash: the player starts at its mouth with the spiders far off, the rifle 12 m ahead.
+    GameModel::LevelIndex = 6;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(Bot::Get(), nullptr);
+    const glm::vec3 start = player->transform().Position();
+    sf::GameObject* ball = GameFactory::CreateLavaBall(start + c.offset);
+    ASSERT_NE(ball, nullptr);
+    auto* lava = ball->GetComponent<LavaBall>();
+    lava->_timer = lava->_timerMax - c.secondsLeft;
+
+    Bot::Get()->SetActive(true);
+    Seconds(c.secondsLeft - 0.1f);
+    const glm::vec3 feet = player->transform().Position();
+    const glm::vec3 at = ball->transform().Position();  // where it has rolled to
+    const float fromBall = glm::length(glm::vec2(feet.x - at.x, feet.z - at.z));
+    if (c.dodged) {
+        EXPECT_GT(fromBall, 3.f) << "out of the 2.5 m blast by the time it bursts";
+    } else {
+        EXPECT_GT(feet.z, start.z + 2.f) << "on its way to the rifle";
+    }
+    Seconds(0.6f);
+    EXPECT_EQ(GameModel::Health(), 1.f) << "unburnt";
+    Bot::Get()->SetActive(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
+                         ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true},
+                                           BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
