@@ -52,7 +52,8 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                          ::testing::Values(BotCase{1, 1, 300}, BotCase{1, 7, 300}, BotCase{2, 1, 300},
-                                           BotCase{2, 7, 300}, BotCase{3, 1, 300}, BotCase{3, 7, 300}),
+                                           BotCase{2, 7, 300}, BotCase{3, 1, 300}, BotCase{3, 7, 300},
+                                           BotCase{14, 1, 300}, BotCase{14, 7, 300}, BotCase{14, 13, 300}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
