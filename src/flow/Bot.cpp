@@ -30,6 +30,7 @@
 #include <limits>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 SF_REGISTER_SYSTEM(Bot);
@@ -70,9 +71,14 @@ const char* ModeName(Bot::Mode m) {
 // practice dummy, says its team), if any. A switched-off character (a practice target still
 // asleep) shows none.
 std::optional<int> TeamOf(const sf::GameObject& go) {
+    // Which component types can be shot is asked of each type once: a cast of every component
+    // of every NPC, every frame, adds up.
+    static std::unordered_map<const sf::ComponentTypeInfo*, bool> canBeShot;
     for (auto& c : go.Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        if (auto* target = dynamic_cast<const HitTarget*>(c.get())) return target->HitTeam();
+        auto [known, added] = canBeShot.try_emplace(c->TypeInfo(), false);
+        if (added) known->second = dynamic_cast<const HitTarget*>(c.get()) != nullptr;
+        if (known->second) return dynamic_cast<const HitTarget*>(c.get())->HitTeam();
     }
     return std::nullopt;
 }
@@ -228,10 +234,14 @@ void Bot::ReleaseAll() {
 }
 
 void Bot::SetFire(bool down) {
+    // A gun taken while the trigger is held may not fire until it is pressed again (the last
+    // rifle shot still ends itself), so a change of weapon lifts the finger for a frame.
+    if (down && _firing && GameModel::ActiveWeapon != _firedWith) down = false;
     if (down == _firing) return;
     _firing = down;
     std::string error;
     if (down) {
+        _firedWith = GameModel::ActiveWeapon;
         // The HUD's button when it is up, as a finger would; the keyboard binding otherwise.
         if (auto* gui = sf::GuiSystem::Get(); gui && ElementShown(FIRE_BUTTON) && gui->Press(FIRE_BUTTON, error)) {
             _fireVia = FIRE_BUTTON;
@@ -522,19 +532,21 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself. A route hugs the
-    // edge of a damage zone, so a corner beside one is walked right up to: cutting it would
-    // take the body over the edge.
+    // The first corner not yet passed; past the route's end, the goal itself. A passed corner is
+    // dropped, so that one left behind (the route's start above all, a few steps back by the
+    // time the route is planned again) is never turned back to. A route hugs the edge of a
+    // damage zone, so a corner beside one is walked right up to: cutting it would take the
+    // body over the edge.
     glm::vec3 aim = goal;
-    for (size_t i = 0; i < _route.size(); ++i) {
-        const float distance = HorizontalDistance(_route[i], position);
+    while (!_route.empty()) {
+        const float distance = HorizontalDistance(_route.front(), position);
         if (distance > CORNER_REACHED ||
-            (distance > CORNER_TOUCHED && i + 1 < _route.size() && CrossesDamageZone(position, _route[i + 1]))) {
-            aim = _route[i];
+            (distance > CORNER_TOUCHED && _route.size() > 1 && CrossesDamageZone(position, _route[1]))) {
+            aim = _route.front();
             break;
         }
+        _route.erase(_route.begin());
     }
-    if (!_route.empty() && HorizontalDistance(_route.back(), position) <= CORNER_REACHED && !_routeComplete) aim = goal;
 
     float yawError = 0.f;
     float h = SteerToward(player, aim, yawError);

@@ -21,6 +21,7 @@
 // low wall that takes every round) is no target; down to a pistol, it leaves a fight that is not
 // at arm's length for a better gun a short walk away.
 
+#include "core/WeaponsModel.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
 
@@ -78,6 +79,8 @@ private:
     bool _active = false;
     Mode _mode = Mode::Idle;
     bool _firing = false;
+    /// The weapon held when the trigger was pressed.
+    WeaponTypes _firedWith = WeaponTypes::None;
     bool _turnHeld = false;
     /// Frames left before another half-turn may be asked for.
     int _turnCooldown = 0;

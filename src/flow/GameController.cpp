@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/gui/UiBinding.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/Reflector.h"
@@ -126,7 +127,7 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    if (sf::Input::GetKeyDown("Escape")) {
+    if (sf::GuiSystem::EscapeForScreen()) {
         if (sf::Time::TimeScale() != 0.f)
             OnPauseGame();
         else

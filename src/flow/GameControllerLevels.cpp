@@ -6,6 +6,7 @@
 #include "world/GameFactory.h"
 
 #include "platform/device/Device.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/Reflector.h"
@@ -62,7 +63,7 @@ void GameControllerLevels::Start() {
 }
 
 void GameControllerLevels::Update() {
-    if (sf::Input::GetKeyDown("Escape")) {
+    if (sf::GuiSystem::EscapeForScreen()) {
         if (sf::Time::TimeScale() == 1.f)
             OnPauseGame();
         else

@@ -3,6 +3,7 @@
 #include "core/GameModel.h"
 #include "flow/BackdropCameras.h"
 #include "platform/device/Device.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/SceneManager.h"
@@ -30,7 +31,7 @@ void SelectTeamController::Start() {
 }
 
 void SelectTeamController::Update() {
-    if (sf::Input::GetKeyDown("Escape")) sf::Device::Quit();
+    if (sf::GuiSystem::EscapeForScreen()) sf::Device::Quit();
 }
 
 void SelectTeamController::OnButtonRed() { JoinTeam(2); }

@@ -13,9 +13,11 @@ void LevelEnemySpawner::Reflect(sf::Reflector& r) {
     r.Field("_timer", _timer);
     r.Field("_camera", _camera);
     r.Field("_templates", _templates);
+    r.Field("_spawnLimit", _spawnLimit, 0, 1000);
 }
 
 void LevelEnemySpawner::Update() {
+    if (_spawnLimit > 0 && _spawned >= _spawnLimit) return;
     _timer -= sf::Time::DeltaTime();
     if (_timer < 0.f) Spawn();
 }
@@ -24,6 +26,7 @@ void LevelEnemySpawner::Spawn() {
     float wait = float(sf::Random::Range(10, 19) - GameModel::Kills);
     _timer = wait < MIN_TIMER ? SHORT_TIMER : wait;
     _spawnTries = 0;
+    ++_spawned;
     if (_templates.empty()) {
         GameFactory::CreateEnemy(transform().Position());
         return;

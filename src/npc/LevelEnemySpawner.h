@@ -2,7 +2,9 @@
 // LevelEnemySpawner: a level's NPC source. It creates "Game/Enemy" at its own position in its
 // first frame and then every 10 to 19 seconds; more kills by the player shorten the wait, but
 // never below 10 seconds. A level may name other templates to spawn instead (zombies from a
-// crypt, a mixed wave): each spawn then takes one of them at random.
+// crypt, a mixed wave): each spawn then takes one of them at random. A level may also give it a
+// number to send in all, after which it falls silent: a wave that ends, so the field can be
+// cleared.
 
 #include "platform/reflect/FieldCodec.h"
 #include "platform/render/Camera.h"
@@ -27,6 +29,10 @@ public:
     int _spawnTries = 0;
     /// Templates to spawn from, one drawn per spawn; empty: "Game/Enemy".
     std::vector<sf::TemplateRef> _templates;
+    /// How many NPCs it sends in all; 0: no end.
+    int _spawnLimit = 0;
+    /// How many it has sent.
+    int _spawned = 0;
 
 private:
     void Spawn();

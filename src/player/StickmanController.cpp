@@ -256,6 +256,9 @@ void StickmanController::UpdateLocomotion() {
 void StickmanController::ShootShart() {
     const WeaponTypes weapon = GameModel::ActiveWeapon;
     if (weapon == WeaponTypes::None || IsDestroyRequested()) return;
+    // The end of an earlier single shot, still pending, belongs to that shot: it must not cut
+    // short this one, nor the stream of a machine gun taken since.
+    CancelInvoke("ShootStop");
     _shooting = true;
     InterstitialIntegration::AllowShowInterstitial = true;
     if (!_running) Play(AnimationsOf(weapon).Shoot);

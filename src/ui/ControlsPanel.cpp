@@ -1,6 +1,7 @@
 #include "ui/ControlsPanel.h"
 
 #include "platform/device/UserOptions.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputBindings.h"
@@ -117,6 +118,11 @@ void ControlsPanel::Open() {
 void ControlsPanel::Close() {
     _listening = -1;
     if (_panel) _panel->SetActive(false);
+    if (auto* gui = sf::GuiSystem::Get()) gui->StopListeningForKeys(this);
+}
+
+void ControlsPanel::OnDisable() {
+    if (auto* gui = sf::GuiSystem::Get()) gui->StopListeningForKeys(this);
 }
 
 void ControlsPanel::BuildRows() {
@@ -141,6 +147,12 @@ void ControlsPanel::BuildRows() {
 
 void ControlsPanel::Show() {
     BuildRows();
+    // While it waits for a key, every key is the panel's: Escape neither closes a panel nor
+    // pauses or quits, and is refused as a binding.
+    if (auto* gui = sf::GuiSystem::Get()) {
+        if (_listening >= 0) gui->ListenForKeys(this);
+        else gui->StopListeningForKeys(this);
+    }
     if (_sensitivityText) _sensitivityText->SetText(Decimal(sf::UserOptions::MouseSensitivity(), "%.1f"));
     if (_stickRateText) _stickRateText->SetText(Decimal(sf::UserOptions::StickTurnRate(), "%.0f\xC2\xB0/s"));
     // Without notifying: showing the state must not store it again.

@@ -25,6 +25,7 @@ public:
 
     void Reflect(sf::Reflector& r) override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void Open();

@@ -4,6 +4,7 @@
 #include "core/WeaponsModel.h"
 #include "platform/device/Device.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/GuiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/ComponentRegistry.h"
@@ -48,7 +49,7 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::Update() {
-    if (sf::Input::GetKeyDown("Escape")) {
+    if (sf::GuiSystem::EscapeForScreen()) {
         sf::Device::Quit();
         return;
     }

@@ -18,7 +18,8 @@ void UILoading::Start() {
 
 void UILoading::Update() {
     if (!_image) return;
-    const float alpha = _image->GetColor().a - sf::Time::DeltaTime();
+    // Unscaled: a pause in the first second must not freeze the white wash over the pause panel.
+    const float alpha = _image->GetColor().a - sf::Time::UnscaledDeltaTime();
     _image->SetColor(sf::Color{1.f, 1.f, 1.f, alpha});
     if (alpha < 0.f) sf::SceneManager::Destroy(gameObject());
 }

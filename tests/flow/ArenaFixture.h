@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,38 @@ protected:
         return n;
     }
     std::string Active() const { return sf::SceneManager::ActiveSceneName(); }
+
+    /// From a screen showing a button that opens the options panel at `options` (its path):
+    /// opens it and its controls panel and starts rebinding a key, then steps back out with
+    /// Escape. The first stops the rebinding, the next close the controls panel, then the
+    /// options, each leaving the screen as it was (`unchanged` says so); the caller checks
+    /// what the last Escape, the screen's own, does.
+    void EscapeBackOutOfTheOptions(const std::string& openButton, const std::string& options,
+                                   const std::function<bool()>& unchanged) {
+        const std::string window = options + "/Controls/Panel/Window/";
+        Click(openButton);
+        ASSERT_TRUE(Shown(options + "/Panel"));
+        Click(options + "/Panel/Window/Controls");
+        ASSERT_TRUE(Shown(window + "Rows/Row5"));
+        Click(window + "Rows/Row5/Keys");  // waits for Fire's new key
+        struct Step {
+            const char* what;
+            bool listening, controls, options;
+        } steps[] = {{"stops the rebinding", false, true, true},
+                     {"closes the controls panel", false, false, true},
+                     {"closes the options panel", false, false, false}};
+        for (auto& step : steps) {
+            TapKey("Escape");
+            auto* panel = sf::GameObject::Find(options + "/Controls");
+            EXPECT_EQ(panel && Shown(window + "Rows/Row5") && sf::GuiSystem::Get()->ListeningForKeys(), step.listening)
+                << step.what;
+            EXPECT_EQ(Shown(window.substr(0, window.size() - 1)), step.controls) << "Escape " << step.what;
+            EXPECT_EQ(Shown(options + "/Panel/Window"), step.options) << "Escape " << step.what;
+            EXPECT_FALSE(sf::Device::QuitRequested()) << "Escape " << step.what;
+            EXPECT_TRUE(unchanged()) << "Escape " << step.what << " and nothing else";
+        }
+        EXPECT_EQ(sf::Input::ButtonKeys("Fire2").front(), "Mouse Left") << "Escape never becomes a binding";
+    }
 
     std::unique_ptr<sf::LogCapture> log;
     std::vector<std::string> loads;  // every scene load, in order

@@ -126,6 +126,16 @@ TEST_F(LevelModeTest, EscapePausesWhilePlayingAndLeavesForTheMenuOtherwise) {
     EXPECT_EQ(Active(), "MainMenu");
 }
 
+TEST_F(LevelModeTest, EscapeClosesThePanelsOpenedOverThePauseBeforeItLeaves) {
+    Play(1);
+    TapKey("Escape");
+    EscapeBackOutOfTheOptions("LevelsHUD/UIGamePause/Options", "LevelsHUD/Options", [this] {
+        return sf::Time::TimeScale() == 0.f && Shown("LevelsHUD/UIGamePause") && Active() == "GameLevels";
+    });
+    TapKey("Escape");
+    EXPECT_EQ(Active(), "MainMenu") << "on the bare pause panel Escape goes to the menu";
+}
+
 TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
     Play(2);
     GameModel::OnGameOverInvoke();

@@ -146,6 +146,20 @@ TEST_F(Arena, EscapePausesThenQuits) {
     EXPECT_TRUE(sf::Device::QuitRequested());
 }
 
+TEST_F(Arena, EscapeClosesThePanelsOpenedOverThePauseBeforeItQuits) {
+    Open("Survival");
+    TapKey("Escape");
+    EscapeBackOutOfTheOptions("SurvivalHUD/UIGamePause/Options", "SurvivalHUD/Options",
+                              [] { return sf::Time::TimeScale() == 0.f && Shown("SurvivalHUD/UIGamePause"); });
+    Click("SurvivalHUD/PrivacyPolicy/Banner");
+    ASSERT_TRUE(Shown("SurvivalHUD/PrivacyPolicy/Policy"));
+    TapKey("Escape");
+    EXPECT_FALSE(Shown("SurvivalHUD/PrivacyPolicy/Policy")) << "Escape closes the privacy pages";
+    EXPECT_FALSE(sf::Device::QuitRequested());
+    TapKey("Escape");
+    EXPECT_TRUE(sf::Device::QuitRequested()) << "on the bare pause panel Escape quits";
+}
+
 TEST_F(Arena, TheHudButtonsPauseResumeAndRestartEvenWhilePaused) {
     Open("Survival");
     Click("PauseButton");

@@ -78,4 +78,34 @@ TEST_F(LevelEnemySpawnerTest, SpawnsTheTemplatesTheLevelNames) {
     }
 }
 
+// A wave that ends: a spawner with a count sends that many and falls silent; without one it
+// never stops. A wait set in the level holds back its first spawn.
+TEST_F(LevelEnemySpawnerTest, ACountedWaveEndsAndAWaitHoldsItBack) {
+    struct Case {
+        int limit;
+        float wait;
+        size_t spawned;  // in a minute and a half at 11 s between spawns
+    } cases[] = {{0, 0.f, 9u}, {3, 0.f, 3u}, {1, 0.f, 1u}, {20, 0.f, 9u}, {3, 60.f, 3u}, {0, 60.f, 3u}};
+    for (const Case& c : cases) {
+        LoadScene("Level1");
+        GameModel::Kills = 100;  // every wait 11 s
+        nlohmann::json node = {{"name", "Gate"},
+                               {"components", {{{"type", "LevelEnemySpawner"}, {"_spawnLimit", c.limit}, {"_timer", c.wait}}}}};
+        sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "level.json"));
+        Frames(60 * 90);
+        EXPECT_EQ(Spawned().size(), c.spawned) << "limit " << c.limit << ", wait " << c.wait;
+        Restart();
+    }
+}
+
+TEST_F(LevelEnemySpawnerTest, ANegativeCountIsRefusedWhenTheLevelLoads) {
+    nlohmann::json bad = {{"name", "Gate"}, {"components", {{{"type", "LevelEnemySpawner"}, {"_spawnLimit", -2}}}}};
+    try {
+        sf::ContentLoader::BuildNode(bad, "level.json");
+        ADD_FAILURE() << "a negative count loaded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("_spawnLimit"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace

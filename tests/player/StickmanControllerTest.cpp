@@ -237,6 +237,24 @@ TEST_F(StickmanControllerTest, APressFiresAccordingToTheWeaponsCategory) {
     }
 }
 
+// A single shot ends itself 0.2 s after its press; a press made before then starts a shot of
+// its own that the earlier end must not cut short, whether a rifle's or a machine gun's taken
+// in between.
+TEST_F(StickmanControllerTest, AnEarlierShotsEndLeavesTheNextPressFiring) {
+    for (WeaponTypes next : {WeaponTypes::Shotgun, WeaponTypes::MachineGun}) {
+        SCOPED_TRACE(sf::EnumToString(next));
+        Hold(WeaponTypes::Shotgun);
+        Seconds(0.1f);
+        Release();
+        Frames(1);
+        Hold(next);
+        Seconds(0.15f);  // past the end of the first shot
+        EXPECT_TRUE(player->IsShooting());
+        Release();
+        Seconds(0.5f);
+    }
+}
+
 TEST_F(StickmanControllerTest, DeathBelowZeroLeavesATeamColouredRagdollAndEndsTheGameOnce) {
     static int gameOvers;
     gameOvers = 0;

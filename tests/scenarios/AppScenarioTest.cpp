@@ -88,7 +88,10 @@ TEST(AppScenario, APadAndTheKeyboardAloneGetFromTheConsentScreenIntoALevel) {
     std::string script = std::string("[") + "{\"t\": 0.2, \"pad\": \"attach\"}," + pad(0.4, "dpdown") + pad(0.6, "a") +
                          pad(0.8, "dpdown") + pad(1.0, "a") + key(1.6, "Down") + key(1.8, "Return") + key(2.3, "Down") +
                          key(2.5, "Return") + "{\"t\": 4.0, \"exec\": \"quit\"}]";
-    auto r = sftest::RunStickfrontWindowedTraced({"--width", "640", "--height", "360", "--seconds", "6", "--quiet", "--script", Script(script)});
+    // Fixed frames: on a busy machine a measured frame can outlast a 0.05 s press, and the pad's
+    // button would then go down and up between two reads of the pad.
+    auto r = sftest::RunStickfrontWindowedTraced(
+        {"--width", "640", "--height", "360", "--fps", "60", "--seconds", "6", "--quiet", "--script", Script(script)});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Privacy", "MainMenu", "GameLevels", "Level1"}));
 }

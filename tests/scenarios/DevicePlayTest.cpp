@@ -391,19 +391,45 @@ TEST(DevicePlay, TwoFingersHoldTheStickAndTheFireButtonAtOnce) {
     EXPECT_EQ(tl.At(2.5).ammo, tl.At(1.9).ammo);
 }
 
+// What the device played, less the silence it filled in while the game had nothing queued. The
+// game queues each frame's mix; when a frame comes late (a busy machine, shaders compiled on
+// first use) or before the first frame, the device plays exact zeros until the next. Those gaps
+// say how fast the machine was, not what the game mixed, so they are cut out here: a run of 64
+// or more exact zeros is never the sound of a playing mix. A mix that is silent itself is cut
+// out just the same, and then too little is left.
+std::vector<float> WithoutDeviceGaps(const std::vector<float>& played) {
+    constexpr size_t kGap = 64;
+    std::vector<float> out;
+    size_t zeros = 0;
+    for (size_t i = 0; i <= played.size(); ++i) {
+        if (i < played.size() && played[i] == 0.f) {
+            ++zeros;
+            continue;
+        }
+        if (zeros < kGap) out.insert(out.end(), played.begin() + std::ptrdiff_t(i - zeros), played.begin() + std::ptrdiff_t(i));
+        zeros = 0;
+        if (i < played.size()) out.push_back(played[i]);
+    }
+    return out;
+}
+
 TEST(DevicePlay, TheSoundDeviceGetsAnAudibleUnclippedMix) {
     std::string dir = sftest::FreshDir("sound");
     std::string raw = dir + "/mix.raw";
-    // SDL's disk driver writes what the device would play: 32-bit float mono at 44100 Hz.
+    // SDL's disk driver writes what the device would play: 32-bit float mono at 44100 Hz. The
+    // frames keep the measured time, as in play, so the game never runs ahead of the device.
     auto r = sftest::RunStickfrontWindowedTraced(
         {"--scene", "Survival", "--bot", "--seed", "7", "--seconds", "3", "--width", "320", "--height", "180", "--quiet"},
         {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(raw, std::ios::binary);
-    std::vector<float> mix;
-    for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) mix.push_back(s);
+    std::vector<float> played;
+    for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) played.push_back(s);
+    const std::vector<float> mix = WithoutDeviceGaps(played);
     const size_t half = 22050;
-    ASSERT_GT(mix.size(), 4 * half) << "two seconds of sound or more";
+    // The game mixed three seconds; all but a few frames dropped when the queue was full are there.
+    ASSERT_GT(mix.size(), 5 * half) << "of " << played.size() / 44100.0 << " s played, " << mix.size() / 44100.0
+                                    << " s are sound";
     for (size_t start = half; start + half <= mix.size(); start += half) {
         double energy = 0;
         size_t atTheRails = 0;
@@ -413,8 +439,8 @@ TEST(DevicePlay, TheSoundDeviceGetsAnAudibleUnclippedMix) {
             atTheRails += std::abs(mix[i]) >= 0.999f;
         }
         double rms = std::sqrt(energy / half);
-        EXPECT_GT(rms, 0.005) << "half a second from " << start / 44100.0 << " s is silent";
-        EXPECT_LT(atTheRails, half / 1000) << "half a second from " << start / 44100.0 << " s clips";
+        EXPECT_GT(rms, 0.005) << "half a second of the mix from " << start / 44100.0 << " s is silent";
+        EXPECT_LT(atTheRails, half / 1000) << "half a second of the mix from " << start / 44100.0 << " s clips";
     }
 }
 

@@ -147,18 +147,23 @@ TEST_F(HudTest, ZombieTipStartsHiddenAndShowsOnRequestForItsOwnTime) {
     EXPECT_FALSE(Shown("ZombieTip/Visuals")) << "its content hides it after 3 s";
 }
 
-TEST_F(HudTest, LoadingCoverFadesOverOneSecondThenGoes) {
-    PlaceHud();
-    auto* image = Find("Loading")->GetComponent<sf::Image>();
-    EXPECT_NEAR(image->GetColor().a, 1.f - 1.f / 60.f, 1e-4f);
-    sf::Time::SetTimeScale(0.f);
-    Frames(60);
-    EXPECT_NEAR(image->GetColor().a, 1.f - 1.f / 60.f, 1e-4f) << "paused: the cover stays";
-    sf::Time::SetTimeScale(1.f);
-    Frames(55);
-    EXPECT_NE(hud->transform().Find("Loading"), nullptr);
-    Frames(10);
-    EXPECT_EQ(hud->transform().Find("Loading"), nullptr);
+TEST_F(HudTest, LoadingCoverFadesOverOneSecondThenGoesEvenWhenPausedAtOnce) {
+    for (float scale : {1.f, 0.f}) {
+        SCOPED_TRACE(scale == 0.f ? "paused in its first frame" : "playing");
+        PlaceHud();
+        auto* image = Find("Loading")->GetComponent<sf::Image>();
+        EXPECT_NEAR(image->GetColor().a, 1.f - 1.f / 60.f, 1e-4f);
+        // A pause in the first second must not leave the pause panel under a white wash.
+        sf::Time::SetTimeScale(scale);
+        Frames(54);
+        EXPECT_NEAR(image->GetColor().a, 1.f - 55.f / 60.f, 1e-4f);
+        EXPECT_NE(hud->transform().Find("Loading"), nullptr);
+        Frames(10);
+        EXPECT_EQ(hud->transform().Find("Loading"), nullptr);
+        sf::Time::SetTimeScale(1.f);
+        sf::SceneManager::Destroy(hud);
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "player/ObjectGroup.h"
 #include "ui/LevelButton.h"
 #include "ui/MainMenuController.h"
+#include "services/AskForReviewUI.h"
 
 #include <map>
 
@@ -140,8 +141,21 @@ TEST_F(MainMenu, ButtonsLoadTheirScenesBehindTheLoadingPanel) {
     EXPECT_EQ(Active(), "Survival");
 }
 
-TEST_F(MainMenu, EscapeQuits) {
+TEST_F(MainMenu, EscapeQuitsOnceThePanelsOverTheMenuAreClosed) {
     Open("MainMenu");
+    EscapeBackOutOfTheOptions("MenuUI/Main/Column/Options", "OptionsPanel", [] { return Shown("MenuUI/Main"); });
+    sf::GameObject::Find("ReviewPrompt")->GetComponent<AskForReviewUI>()->OpenWindow();
+    Frames(1);
+    ASSERT_TRUE(Shown("ReviewPrompt/Window"));
+    TapKey("Escape");
+    EXPECT_FALSE(Shown("ReviewPrompt/Window")) << "Escape says not now to the review prompt";
+    EXPECT_FALSE(sf::Device::QuitRequested());
+    Click("MenuUI/Main/Column/Levels");
+    ASSERT_TRUE(Shown("MenuUI/Levels"));
+    TapKey("Escape");
+    EXPECT_TRUE(Shown("MenuUI/Main")) << "Escape on the level list goes back, as its BACK button does";
+    EXPECT_FALSE(Shown("MenuUI/Levels"));
+    EXPECT_FALSE(sf::Device::QuitRequested());
     TapKey("Escape");
     EXPECT_TRUE(sf::Device::QuitRequested());
 }

@@ -5,6 +5,7 @@
 #include "platform/gui/Rect.h"
 #include "platform/gui/RectTransform.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,6 +86,35 @@ TEST_F(HudTest, FontSizesStayReadable) {
                  {"UIGame/LevelText", 40},   {"UIGame/MissionPanel/Full/Line1", 30}, {"UIGame/Coins/Count", 40},
                  {"UIGame/HungryWarning", 40}};
     for (auto& c : cases) EXPECT_GE(Label(c.path)->FontSize(), c.minSize) << c.path;
+}
+
+}  // namespace
+
+namespace {
+
+// Panels opened over the pause panel (options, controls) are drawn above everything else the
+// HUD may be showing then: the privacy banner, a blood flash and the loading cover.
+TEST_F(HudTest, PanelsOverThePauseDrawAboveTheBannerAndTheOverlays) {
+    for (const char* hudTemplate : {"UI/SurvivalHUD", "UI/LevelsHUD"}) {
+        SCOPED_TRACE(hudTemplate);
+        hud = sf::SceneManager::Instantiate(hudTemplate);
+        ASSERT_NE(hud, nullptr);
+        Frames(1);
+        Find("UIGamePause")->SetActive(true);
+        for (const char* shown : {"PrivacyPolicy/Banner", "BloodScreen", "Options/Panel", "Options/Controls/Panel"})
+            Find(shown)->SetActive(true);
+        std::vector<const sf::GameObject*> order;  // back to front
+        sf::GuiSystem::ForEachElement([&](const sf::GuiSystem::Element& e) { order.push_back(e.object); });
+        auto at = [&](const char* path) {
+            return std::find(order.begin(), order.end(), Find(path)) - order.begin();
+        };
+        for (const char* below : {"UIGamePause", "PrivacyPolicy/Banner", "BloodScreen", "Loading"}) {
+            EXPECT_LT(at(below), at("Options/Panel/Window")) << below << " is drawn over the options";
+            EXPECT_LT(at(below), at("Options/Controls/Panel/Window")) << below << " is drawn over the controls";
+        }
+        sf::SceneManager::Destroy(hud);
+        Frames(1);
+    }
 }
 
 }  // namespace

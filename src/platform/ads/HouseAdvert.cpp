@@ -38,7 +38,11 @@ void HouseAdvert::Update() {
     _shownFor += Time::UnscaledDeltaTime();
     ShowCloseState();
     if (!CanClose()) return;
-    if (Input::GetKeyDown("Escape") || Input::GetKeyDown("Return")) Close();
+    // A pad's player reaches for A or B to dismiss a card with one button on it; Start comes as
+    // Escape.
+    if (Input::GetKeyDown("Escape") || Input::GetKeyDown("Return") || Input::GetButtonDown("Fire2") ||
+        Input::GetButtonDown("Fire3"))
+        Close();
     if (_unattendedClose >= 0.f && _shownFor >= _closeAfter + _unattendedClose) Close();
 }
 

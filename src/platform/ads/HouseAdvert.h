@@ -1,7 +1,7 @@
 #pragma once
 // HouseAdvert: the behaviour of a house advert card (the content is the card's template). The
 // close button stays unusable, dimmed and counting down for the first seconds; then a click on
-// it, Escape (a pad's Start or Back) or Return closes the card. The card runs on unscaled time:
+// it, Escape or Return, or a pad's Start, A or B (Fire2 and Fire3) closes the card. The card runs on unscaled time:
 // the game behind it is held. Headless, the card closes itself a while after it could be closed.
 
 #include "platform/scene/Component.h"

@@ -8,6 +8,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace sf {
@@ -17,6 +19,62 @@ std::function<int(const std::string&)> g_layerResolver;
 
 const std::set<std::string> kNodeKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                          "scale", "components", "children", "template", "overrides", "comment"};
+
+// A template made ready for instancing: what its first build did, step by step, with every key
+// checked and every value validated once. Later instances replay the steps, reading only the
+// field values, so that creating an impact, a coin or a corpse is not a walk of its JSON.
+struct PreparedTemplate;
+
+struct PreparedComponent {
+    const ComponentTypeInfo* info = nullptr;
+    struct Step {
+        int field = -1;               // index among the component's fields; -1: set "enabled"
+        bool enabled = true;
+        const json* value = nullptr;  // inside the parsed template, kept by Resources
+        std::string pointer;
+    };
+    std::vector<Step> steps;
+};
+
+struct PreparedNode {
+    const PreparedTemplate* base = nullptr;  // an instance of this template
+    std::optional<std::string> name, tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<glm::vec3> position, rotation, scale;
+    std::vector<PreparedComponent> components;
+    std::vector<PreparedNode> children;
+    std::vector<std::pair<std::string, PreparedNode>> overrides;
+};
+
+struct PreparedTemplate {
+    std::string file;
+    std::optional<std::string> defaultName;  // the path's last part, when the file names nothing
+    int depth = 1;                           // the longest chain of templates in it, itself included
+    PreparedNode root;
+};
+
+int NestedDepth(const PreparedNode& n) {
+    int depth = n.base ? n.base->depth : 0;
+    for (auto& c : n.children) depth = std::max(depth, NestedDepth(c));
+    for (auto& [path, o] : n.overrides) depth = std::max(depth, NestedDepth(o));
+    return depth;
+}
+
+// By template path, for the parsed templates Resources holds now.
+struct PreparedCache {
+    std::map<std::string, std::unique_ptr<PreparedTemplate>> templates;
+    uint64_t generation = 0;
+};
+
+PreparedCache& Prepared() {
+    static PreparedCache cache;
+    if (cache.generation != Resources::CacheGeneration()) {
+        cache.templates.clear();
+        cache.generation = Resources::CacheGeneration();
+    }
+    return cache;
+}
 
 class Builder : public ReadContext {
 public:
@@ -47,7 +105,8 @@ public:
         _pending.clear();
     }
 
-    std::unique_ptr<GameObject> Build(const json& node, const std::string& ptr) {
+    /// Builds a node; with rec, also writes down the steps for replaying them (Replay).
+    std::unique_ptr<GameObject> Build(const json& node, const std::string& ptr, PreparedNode* rec = nullptr) {
         JsonReader n(node, _file, ptr);
         n.ExpectObject("an object node");
         for (auto& [k, v] : n.Members())
@@ -58,12 +117,12 @@ public:
         if (n.Has("template")) {
             JsonReader t = n["template"];
             if (!t.IsString()) t.Fail("expected a template path, not " + t.Describe());
-            go = Instance(t.Get<std::string>(), t.Pointer());
+            go = Instance(t.Get<std::string>(), t.Pointer(), rec ? &rec->base : nullptr);
         } else {
             if (n.Has("overrides")) n["overrides"].Fail("overrides need a template");
             go = GameObject::CreateDetached("GameObject");
         }
-        Apply(*go, n);
+        Apply(*go, n, rec);
         if (n.Has("overrides")) {
             JsonReader o = n["overrides"];
             o.ExpectObject("an object of \"Child/Path\": {...}");
@@ -72,9 +131,18 @@ public:
                 if (!t) patch.Fail("the template has no object \"" + path + "\"");
                 if (!patch.IsObject() || patch.Has("template") || patch.Has("overrides"))
                     patch.Fail("expected an object of node keys without template or overrides");
-                Apply(*t->gameObject(), patch);
+                PreparedNode* patchRec = rec ? &rec->overrides.emplace_back(path, PreparedNode{}).second : nullptr;
+                Apply(*t->gameObject(), patch, patchRec);
             }
         }
+        return go;
+    }
+
+    /// Builds a node from its prepared steps, as Build built it the first time.
+    std::unique_ptr<GameObject> Replay(const PreparedNode& n) {
+        std::unique_ptr<GameObject> go = n.base ? InstanceOf(*n.base) : GameObject::CreateDetached("GameObject");
+        ApplyPrepared(*go, n);
+        for (auto& [path, patch] : n.overrides) ApplyPrepared(*go->transform().Find(path)->gameObject(), patch);
         return go;
     }
 
@@ -91,28 +159,65 @@ private:
         std::function<bool(GameObject*, std::string&)> assign;
     };
 
-    std::unique_ptr<GameObject> Instance(const std::string& path, const std::string& ptr) {
+    std::unique_ptr<GameObject> Instance(const std::string& path, const std::string& ptr, const PreparedTemplate** used) {
         if (_stack->size() >= 16) JsonFile::Fail(_file, ptr, "templates nested more than 16 deep");
         for (auto& p : *_stack)
             if (p == path) JsonFile::Fail(_file, ptr, "template \"" + path + "\" includes itself");
-        const json* tj = nullptr;
         try {
-            tj = &Resources::Load(path);
+            Resources::Load(path);
         } catch (const ContentError& e) {
             JsonFile::Fail(_file, ptr, e.what());
         }
-        _stack->push_back(path);
-        Builder inner(Resources::FileOf(path), _stack);
-        auto go = inner.Build(*tj, "");
+        const PreparedTemplate* prepared = &Prepare(path, *_stack);
+        // One prepared before stood alone; here its nesting counts from this depth.
+        if (_stack->size() + size_t(prepared->depth) > 16) JsonFile::Fail(_file, ptr, "templates nested more than 16 deep");
+        if (used) *used = prepared;
+        return InstanceOf(*prepared);
+    }
+
+public:
+    /// A template instance from its prepared steps; its references resolve within it.
+    static std::unique_ptr<GameObject> InstanceOf(const PreparedTemplate& t) {
+        std::vector<std::string> stack;
+        Builder inner(t.file, &stack);
+        auto go = inner.Replay(t.root);
         inner.Resolve({go.get()}, true);
-        _stack->pop_back();
-        if (!tj->contains("name")) go->SetName(path.substr(path.rfind('/') + 1));
+        if (t.defaultName) go->SetName(*t.defaultName);
         return go;
     }
 
-    void Apply(GameObject& go, const JsonReader& n) {
-        if (n.Has("name")) go.SetName(n["name"].Get<std::string>());
-        if (n.Has("tag")) go.SetTag(n["tag"].Get<std::string>());
+    /// The prepared form of a template, made (and so checked) by building it once when it is
+    /// asked for the first time; throws ContentError as that build does. stack: the templates
+    /// being built around it, for the nesting checks.
+    static const PreparedTemplate& Prepare(const std::string& path, std::vector<std::string>& stack) {
+        PreparedCache& cache = Prepared();
+        if (auto it = cache.templates.find(path); it != cache.templates.end()) return *it->second;
+        const json& tj = Resources::Load(path);
+        auto prepared = std::make_unique<PreparedTemplate>();
+        prepared->file = Resources::FileOf(path);
+        if (!tj.contains("name")) prepared->defaultName = path.substr(path.rfind('/') + 1);
+        stack.push_back(path);
+        struct Pop {
+            std::vector<std::string>& s;
+            ~Pop() { s.pop_back(); }
+        } pop{stack};
+        Builder inner(prepared->file, &stack);
+        auto go = inner.Build(tj, "", &prepared->root);
+        inner.Resolve({go.get()}, true);
+        prepared->depth = 1 + NestedDepth(prepared->root);
+        return *cache.templates.emplace(path, std::move(prepared)).first->second;
+    }
+
+private:
+
+    void Apply(GameObject& go, const JsonReader& n, PreparedNode* rec) {
+        // Each value is read once, set, and (when preparing) kept as set.
+        auto keep = [rec](auto member, auto value) {
+            if (rec) rec->*member = value;
+            return value;
+        };
+        if (n.Has("name")) go.SetName(keep(&PreparedNode::name, n["name"].Get<std::string>()));
+        if (n.Has("tag")) go.SetTag(keep(&PreparedNode::tag, n["tag"].Get<std::string>()));
         if (n.Has("layer")) {
             JsonReader l = n["layer"];
             long long layer = -1;
@@ -120,43 +225,77 @@ private:
             else if (l.IsNumber()) detail::WholeNumber(l.Json(), layer, 0, 31);
             if (layer < 0 || layer > 31)
                 l.Fail("expected a layer number 0..31 or a layer name, not " + l.Json().dump());
-            go.SetLayer(int(layer));
+            go.SetLayer(keep(&PreparedNode::layer, int(layer)));
         }
-        if (n.Has("active")) go.SetActive(n["active"].Get<bool>());
-        if (n.Has("position")) go.transform().SetLocalPosition(n["position"].Get<glm::vec3>());
-        if (n.Has("rotation")) go.transform().SetLocalEulerAngles(n["rotation"].Get<glm::vec3>());
+        if (n.Has("active")) go.SetActive(keep(&PreparedNode::active, n["active"].Get<bool>()));
+        if (n.Has("position")) go.transform().SetLocalPosition(keep(&PreparedNode::position, n["position"].Get<glm::vec3>()));
+        if (n.Has("rotation")) go.transform().SetLocalEulerAngles(keep(&PreparedNode::rotation, n["rotation"].Get<glm::vec3>()));
         if (n.Has("scale")) {
             JsonReader s = n["scale"];
-            go.transform().SetLocalScale(s.IsNumber() ? glm::vec3(s.Get<float>()) : s.Get<glm::vec3>());
+            go.transform().SetLocalScale(
+                keep(&PreparedNode::scale, s.IsNumber() ? glm::vec3(s.Get<float>()) : s.Get<glm::vec3>()));
         }
         if (n.Has("components")) {
             JsonReader comps = n["components"];
             comps.ExpectArray("an array of components");
-            for (auto& c : comps.Elements()) ApplyComponent(go, c);
+            for (auto& c : comps.Elements()) ApplyComponent(go, c, rec ? &rec->components.emplace_back() : nullptr);
         }
         if (n.Has("children")) {
             JsonReader ch = n["children"];
             ch.ExpectArray("an array of object nodes");
-            for (auto& c : ch.Elements()) go.AdoptChild(Build(c.Json(), c.Pointer()));
+            for (auto& c : ch.Elements())
+                go.AdoptChild(Build(c.Json(), c.Pointer(), rec ? &rec->children.emplace_back() : nullptr));
         }
     }
 
-    void ApplyComponent(GameObject& go, const JsonReader& c) {
+    // Apply's steps again, in the same order, from what preparing kept.
+    void ApplyPrepared(GameObject& go, const PreparedNode& n) {
+        if (n.name) go.SetName(*n.name);
+        if (n.tag) go.SetTag(*n.tag);
+        if (n.layer) go.SetLayer(*n.layer);
+        if (n.active) go.SetActive(*n.active);
+        if (n.position) go.transform().SetLocalPosition(*n.position);
+        if (n.rotation) go.transform().SetLocalEulerAngles(*n.rotation);
+        if (n.scale) go.transform().SetLocalScale(*n.scale);
+        for (const PreparedComponent& c : n.components) {
+            Component* target = Target(go, c.info);
+            auto fields = ListFields(*target);
+            for (const PreparedComponent::Step& step : c.steps) {
+                if (step.field < 0) {
+                    target->SetEnabled(step.enabled);
+                    continue;
+                }
+                const FieldRef& field = fields[size_t(step.field)];
+                std::string err;
+                _currentPtr = step.pointer;
+                if (!field.codec->Read(*step.value, field.ptr, this, err))
+                    JsonFile::Fail(_file, step.pointer, "expected " + (err.empty() ? std::string(field.codec->TypeLabel()) : err));
+            }
+        }
+        for (const PreparedNode& child : n.children) go.AdoptChild(Replay(child));
+    }
+
+    // On a template instance, a component of a type the template already has is patched.
+    static Component* Target(GameObject& go, const ComponentTypeInfo* info) {
+        for (auto& existing : go.Components())
+            if (existing->TypeInfo() == info) return existing.get();
+        auto made = info->create();
+        Component* target = made.get();
+        go.Attach(std::move(made), info);
+        return target;
+    }
+
+    void ApplyComponent(GameObject& go, const JsonReader& c, PreparedComponent* rec) {
         if (!c.IsObject() || !c.Has("type") || !c["type"].IsString())
             c.Fail("expected a component {\"type\": \"ClassName\", field: value, ...}");
         std::string type = c["type"].Get<std::string>();
         const ComponentTypeInfo* info = ComponentRegistry::Find(type);
         if (!info) c["type"].Fail("unknown component type \"" + type + "\"");
-        // On a template instance, a component of a type the template already has is patched.
-        Component* target = nullptr;
-        for (auto& existing : go.Components())
-            if (existing->TypeInfo() == info) { target = existing.get(); break; }
-        if (!target) {
-            if (!info->create) c["type"].Fail("\"" + type + "\" is abstract");
-            auto made = info->create();
-            target = made.get();
-            go.Attach(std::move(made), info);
-        }
+        bool patch = false;
+        for (auto& existing : go.Components()) patch = patch || existing->TypeInfo() == info;
+        if (!patch && !info->create) c["type"].Fail("\"" + type + "\" is abstract");
+        Component* target = Target(go, info);
+        if (rec) rec->info = info;
         auto fields = ListFields(*target);
         for (auto& [key, value] : c.Members()) {
             if (key == "type" || key == "comment" || key.rfind("//", 0) == 0) continue;
@@ -164,7 +303,9 @@ private:
             for (auto& f : fields)
                 if (key == f.name) { field = &f; break; }
             if (key == "enabled" && !field) {
-                target->SetEnabled(value.Get<bool>());
+                const bool enabled = value.Get<bool>();
+                target->SetEnabled(enabled);
+                if (rec) rec->steps.push_back({-1, enabled, nullptr, {}});
                 continue;
             }
             if (!field) value.Fail("unknown field \"" + key + "\" of " + type);
@@ -175,6 +316,7 @@ private:
             _currentPtr = value.Pointer();
             if (!field->codec->Read(value.Json(), field->ptr, this, err))
                 value.Fail("expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
+            if (rec) rec->steps.push_back({int(field - fields.data()), true, &value.Json(), value.Pointer()});
         }
     }
 
@@ -191,13 +333,8 @@ void ContentLoader::SetLayerResolver(std::function<int(const std::string&)> reso
 }
 
 std::unique_ptr<GameObject> ContentLoader::BuildTemplate(const std::string& path) {
-    std::vector<std::string> stack{path};
-    const json& tj = Resources::Load(path);
-    Builder b(Resources::FileOf(path), &stack);
-    auto go = b.Build(tj, "");
-    b.Resolve({go.get()}, true);
-    if (!tj.contains("name")) go->SetName(path.substr(path.rfind('/') + 1));
-    return go;
+    std::vector<std::string> stack;
+    return Builder::InstanceOf(Builder::Prepare(path, stack));
 }
 
 std::unique_ptr<GameObject> ContentLoader::BuildNode(const json& node, const std::string& displayName) {

@@ -98,7 +98,14 @@ const json& Resources::Load(const std::string& path) {
     return Cache().emplace(path, std::move(j)).first->second;
 }
 
+namespace {
+uint64_t g_generation = 0;
+}  // namespace
+
+uint64_t Resources::CacheGeneration() { return g_generation; }
+
 void Resources::ClearCache() {
+    ++g_generation;
     Cache().clear();
     ResolvedPaths().clear();
     Existing().clear();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace sf {
@@ -19,6 +20,9 @@ public:
     /// The parsed template; throws ContentError when refused, missing or malformed.
     static const nlohmann::json& Load(const std::string& path);
     static void ClearCache();
+    /// Grows with every ClearCache, so that what is made from the parsed templates (their
+    /// prepared forms) knows to be made again.
+    static uint64_t CacheGeneration();
 };
 
 }  // namespace sf

@@ -2,6 +2,8 @@
 
 #include "platform/console/Console.h"
 #include "platform/engine/Engine.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/ButtonShortcut.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Graphic.h"
@@ -267,6 +269,59 @@ void GuiSystem::BeforeUpdate() {
     else if (mouse.held && Input::MouseDeviceDelta() != glm::vec2(0.f)) Move(PointerEvent::Mouse, mouse.position);
     if (mouse.up) Up(PointerEvent::Mouse, mouse.position, true);
     NavigateFocus();
+    ClickShortcuts();
+}
+
+void GuiSystem::ListenForKeys(Component* listener) { _keyListener.Reset(listener); }
+
+void GuiSystem::StopListeningForKeys(const Component* listener) {
+    if (_keyListener.Get() == listener) _keyListener.Reset();
+}
+
+bool GuiSystem::ListeningForKeys() const {
+    const Component* listener = _keyListener.Get();
+    return listener && listener->IsActiveAndEnabled();
+}
+
+void GuiSystem::ClickShortcuts() {
+    // Taken once here, before any Update, so that every screen reads the same answer whatever
+    // order the components run in.
+    const bool listening = ListeningForKeys();
+    _escapeTaken = listening && Input::GetKeyDown("Escape");
+    if (listening) {
+        for (ButtonShortcut* s : ButtonShortcut::Enabled())
+            if (!s->InputButton().empty() && Input::GetButtonDown(s->InputButton())) TakeShortcut(s->InputButton());
+        return;
+    }
+    // Most frames press nothing a shortcut listens for: only then is the interface walked.
+    bool any = false;
+    for (ButtonShortcut* s : ButtonShortcut::Enabled()) any |= !s->InputButton().empty() && Input::GetButtonDown(s->InputButton());
+    if (!any) return;
+    const Engine* engine = Engine::Instance();
+    const GameObject* modal = engine ? engine->Modal() : nullptr;
+    auto within = [](const GameObject* go, const GameObject* root) {
+        for (; go; go = go->Parent())
+            if (go == root) return true;
+        return false;
+    };
+    std::map<std::string, ButtonShortcut*> topmost;
+    WalkScreen([&](const Element& e, Graphic*) {
+        if (!e.interactable) return true;
+        auto* shortcut = e.object->GetComponent<ButtonShortcut>();
+        if (!shortcut || !shortcut->IsActiveAndEnabled() || shortcut->InputButton().empty()) return true;
+        if (!Input::GetButtonDown(shortcut->InputButton()) || (modal && !within(e.object, modal))) return true;
+        if (auto* b = e.object->GetComponent<Button>(); b && b->IsInteractable())
+            topmost[shortcut->InputButton()] = shortcut;  // later is on top
+        return true;
+    });
+    for (auto& [name, shortcut] : topmost) shortcut->TryClick();
+    _escapeTaken = Input::GetKeyDown("Escape") && ShortcutTaken("Cancel");
+}
+
+bool GuiSystem::EscapeForScreen() {
+    if (!Input::GetKeyDown("Escape")) return false;
+    const GuiSystem* gui = Get();
+    return !(gui && gui->_escapeTaken);
 }
 
 void GuiSystem::NavigateFocus() {

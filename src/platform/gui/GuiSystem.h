@@ -20,6 +20,9 @@
 // A scroll view clips what lies under it to its own rectangle: the part of its content outside
 // the viewport is neither drawn nor hit by pointers.
 //
+// Keyboard shortcuts of on-screen buttons (ButtonShortcut) are resolved here too: of those whose
+// named button went down, the topmost usable one clicks (under an advert, only the advert's).
+//
 // It also presses elements by name for scripts and the console ("press HUD/Fire"): a finger
 // goes down at the element's centre in the next input step and stays until released, so what
 // happens is exactly what a real finger there would do (an element on top catches it).
@@ -77,6 +80,18 @@ public:
 
     /// Claims this frame's press of a named input button for one shortcut; false once claimed.
     bool TakeShortcut(const std::string& inputButton) { return _shortcutsTaken.insert(inputButton).second; }
+    /// This frame's press of the named input button went to an on-screen shortcut.
+    bool ShortcutTaken(const std::string& inputButton) const { return _shortcutsTaken.count(inputButton) > 0; }
+    /// Escape went down this frame and no panel on screen used it: no "Cancel" shortcut (a
+    /// sub-panel's back button: options, controls, the privacy pages, a prompt) closed anything,
+    /// so the screen's own rule for Escape (pause, quit, back to the menu) applies.
+    static bool EscapeForScreen();
+    /// A control waits for the next key (the controls panel rebinding one): while it does, the
+    /// keys are its own, no shortcut clicks and Escape is not the screen's. Null stops it.
+    void ListenForKeys(Component* listener);
+    /// Stops listener's listening (and nobody else's).
+    void StopListeningForKeys(const Component* listener);
+    bool ListeningForKeys() const;
 
     /// The control the pad's focus is on, or null (for the drawer's highlight).
     GameObject* Focus() const { return _focus.Get(); }
@@ -93,9 +108,12 @@ private:
     void Move(int pointerId, glm::vec2 position);
     void Up(int pointerId, glm::vec2 position, bool canClick);
     void NavigateFocus();
+    void ClickShortcuts();
 
     Ref<GameObject> _focus;
     std::set<std::string> _shortcutsTaken;  // this frame's
+    Ref<Component> _keyListener;
+    bool _escapeTaken = false;  // this frame's Escape went to a panel or a listener
 
     std::map<int, Capture> _captures;
     struct Pressed {

@@ -12,6 +12,8 @@
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/SceneManager.h"
 
+#include <functional>
+
 namespace {
 
 int g_inited = 0, g_failed = 0;
@@ -141,6 +143,54 @@ TEST_F(HouseAds, AShownCardHoldsTheGameUntilThePlayerClosesIt) {
     Seconds(1.1f);
     EXPECT_EQ(ticker->calls, 1) << "the game goes on where it stood";
     EXPECT_GT(ticker->updates, updates);
+}
+
+// Whatever the player holds, a card they may close goes at the first press of a dismissing
+// input (a pad's Start arrives as Escape, its A and B as Fire2 and Fire3), and a second request
+// while it shows neither stacks a card on it nor uses up the next advert.
+TEST_F(HouseAds, ACardThatCanCloseGoesAtEscapeReturnOrAPadsStartAOrBAndNoSecondStacksOnIt) {
+    sf::Device::SetHeadless(false);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+    } cases[] = {
+        {"Escape", [](bool d) { sf::Input::QueueKey("Escape", d); }},
+        {"Return", [](bool d) { sf::Input::QueueKey("Return", d); }},
+        {"pad Start", [](bool d) { sf::Input::QueueKey("Escape", d, "pad0/start"); }},
+        {"pad A", [](bool d) { sf::Input::QueueButton("Fire2", d, "pad0/a"); }},
+        {"pad B", [](bool d) { sf::Input::QueueButton("Fire3", d, "pad0/b"); }},
+    };
+    sf::InterstitialAd ad = Loaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ad.LoadAd();
+        Seconds(0.2f);
+        ASSERT_TRUE(ad.IsAdReady());
+        ad.ShowAd();
+        Frames(1);
+        ASSERT_NE(Card(), nullptr);
+        sf::GameObject* shown = Card();
+        ad.LoadAd();
+        Seconds(0.2f);
+        ad.ShowAd();
+        Frames(1);
+        EXPECT_EQ(Card(), shown) << "a second request while one shows puts up nothing";
+        EXPECT_TRUE(ad.IsAdReady()) << "nor uses up the next advert";
+        EXPECT_EQ(sf::SceneManager::FindObjectsOfType<sf::HouseAdvert>().size(), 1u);
+
+        sf::Input::QueueKey("W", true);  // walking is no dismissal
+        Seconds(3.f);
+        sf::Input::QueueKey("W", false);
+        Frames(1);
+        ASSERT_TRUE(Card()->GetComponent<sf::HouseAdvert>()->CanClose());
+        EXPECT_EQ(Card(), shown);
+        c.press(true);
+        Frames(1);
+        c.press(false);
+        Frames(1);
+        EXPECT_EQ(Card(), nullptr);
+        EXPECT_FALSE(sf::Ads::IsShowing());
+    }
 }
 
 TEST_F(HouseAds, HeadlessACardClosesItselfAWhileAfterItCouldBeClosedAndTheNextOneFollowsInTurn) {

@@ -62,27 +62,54 @@ protected:
     fs::path root;
 };
 
+// The first instance is built from the JSON; the next ones are made from its prepared form and
+// must come out the same, each with references to its own objects.
 TEST_F(ContentTest, TemplatesNestWithOverridesAndReferences) {
     Write("templates/Tree.json", R"({
       "name": "Tree",
       "components": [{"type": "Pointer", "_target": {"ref": "Branch/Tip"}, "_peer": {"ref": "Branch"},
                       "_counts": [1, 2, 3], "_spawn": "Leaf"}],
       "children": [{"template": "Leaf", "name": "Branch", "position": [1, 0, 0],
-                    "components": [{"type": "Pointer", "_speed": 5}],
+                    "components": [{"type": "Pointer", "_speed": 5, "enabled": false}],
                     "overrides": {"Tip": {"active": false}}}]
     })");
-    auto* tree = sf::SceneManager::Instantiate("Tree", {0, 0, 2});
-    ASSERT_NE(tree, nullptr);
-    auto* p = tree->GetComponent<Pointer>();
-    auto* branch = tree->transform().Find("Branch")->gameObject();
-    EXPECT_EQ(p->_target.Get(), tree->transform().Find("Branch/Tip")->gameObject());
-    EXPECT_EQ(p->_peer.Get(), branch->GetComponent<Pointer>());
-    EXPECT_EQ(p->_counts, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(p->_spawn.path, "Leaf");
-    EXPECT_FLOAT_EQ(branch->GetComponent<Pointer>()->_speed, 5.f) << "the instance patches the template's component";
-    EXPECT_EQ(branch->GetComponents<Pointer>().size(), 1u);
-    EXPECT_FALSE(p->_target->ActiveSelf());
-    EXPECT_NEAR(branch->transform().Position().z, 2.f, 1e-5f);
+    Write("templates/Grove.json", R"({"children": [{"template": "Tree"}, {"template": "Leaf"}]})");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "instance " << i);
+        auto* tree = sf::SceneManager::Instantiate("Tree", {0, 0, 2.f + float(i)});
+        ASSERT_NE(tree, nullptr);
+        auto* p = tree->GetComponent<Pointer>();
+        auto* branch = tree->transform().Find("Branch")->gameObject();
+        EXPECT_EQ(p->_target.Get(), tree->transform().Find("Branch/Tip")->gameObject());
+        EXPECT_EQ(p->_peer.Get(), branch->GetComponent<Pointer>());
+        EXPECT_EQ(p->_counts, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(p->_spawn.path, "Leaf");
+        EXPECT_FLOAT_EQ(branch->GetComponent<Pointer>()->_speed, 5.f) << "the instance patches the template's component";
+        EXPECT_FALSE(branch->GetComponent<Pointer>()->Enabled());
+        EXPECT_EQ(branch->GetComponents<Pointer>().size(), 1u);
+        EXPECT_FALSE(p->_target->ActiveSelf());
+        EXPECT_NEAR(branch->transform().Position().z, 2.f + float(i), 1e-5f);
+        // A template made before stands inside another one just as well; an unnamed one is
+        // named after its path.
+        auto* grove = sf::SceneManager::Instantiate("Grove");
+        ASSERT_NE(grove, nullptr);
+        EXPECT_EQ(grove->Name(), "Grove");
+        EXPECT_EQ(grove->transform().Find("Tree/Branch/Tip")->gameObject(),
+                  grove->transform().Find("Tree")->gameObject()->GetComponent<Pointer>()->_target.Get());
+        EXPECT_FLOAT_EQ(grove->transform().Find("Leaf")->gameObject()->GetComponent<Pointer>()->_speed, 2.f);
+    }
+}
+
+// Templates nest at most 16 deep, counted from the outermost, also through a template that was
+// made ready on its own before.
+TEST_F(ContentTest, NestingDepthCountsThroughTemplatesMadeBefore) {
+    Write("templates/T16.json", R"({"name": "T16"})");
+    for (int i = 15; i >= 0; --i)
+        Write("templates/T" + std::to_string(i) + ".json", R"({"children": [{"template": "T)" + std::to_string(i + 1) + "\"}]}");
+    ASSERT_NE(sf::SceneManager::Instantiate("T1"), nullptr) << "16 deep";
+    sf::LogCapture log;
+    EXPECT_EQ(sf::SceneManager::Instantiate("T0"), nullptr) << "17 deep";
+    EXPECT_TRUE(log.Contains("nested more than 16 deep"));
 }
 
 struct BadCase {
@@ -125,11 +152,14 @@ TEST_F(ContentTest, BadContentIsRefusedWithTheFileAndWhatWasExpected) {
     for (auto& c : cases) {
         Write(std::string("templates/") + c.file, *c.text ? c.text : "{\"children\": " + deep + "}");
         std::string path = std::string(c.file).substr(0, std::string(c.file).size() - 5);
-        sf::LogCapture log;
-        EXPECT_EQ(sf::SceneManager::Instantiate(path), nullptr) << c.name;
-        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
-        EXPECT_NE(log.Lines()[0].find(c.file), std::string::npos) << c.name << ": " << log.Lines()[0];
-        EXPECT_NE(log.Lines()[0].find(c.expected), std::string::npos) << c.name << ": " << log.Lines()[0];
+        // Refused every time: a broken template is never kept as made.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sf::LogCapture log;
+            EXPECT_EQ(sf::SceneManager::Instantiate(path), nullptr) << c.name;
+            ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+            EXPECT_NE(log.Lines()[0].find(c.file), std::string::npos) << c.name << ": " << log.Lines()[0];
+            EXPECT_NE(log.Lines()[0].find(c.expected), std::string::npos) << c.name << ": " << log.Lines()[0];
+        }
     }
     // Nothing half-built was left in the scene.
     EXPECT_EQ(sf::SceneManager::FindObjectsOfType<Pointer>().size(), 0u);
