@@ -2,6 +2,7 @@
 
 #include "core/GameModel.h"
 #include "flow/ApplyLevelSettings.h"
+#include "npc/LevelEnemySpawner.h"
 #include "ui/GameUIViewLevels.h"
 #include "world/GameFactory.h"
 
@@ -83,6 +84,10 @@ void GameControllerLevels::GameAction() {
     // Tested every frame: an empty list schedules a win each frame, and the first to run wins.
     bool anyLeft = false;
     for (const auto& enemy : GameModel::EnemiesList) anyLeft |= bool(enemy);
+    // A wave with NPCs still to come is not cleared by a lull between two of them.
+    if (!anyLeft)
+        for (const LevelEnemySpawner* spawner : sf::SceneManager::FindObjectsOfType<LevelEnemySpawner>())
+            anyLeft |= spawner->ToCome() > 0;
     if (!anyLeft && sf::Time::SceneTime() > CLEARED_GRACE) Invoke("SetGameWin", CLEARED_WIN_DELAY);
 }
 

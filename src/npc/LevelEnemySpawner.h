@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 
+#include <algorithm>
 #include <vector>
 
 class LevelEnemySpawner : public sf::Component {
@@ -21,6 +22,9 @@ public:
 
     void Reflect(sf::Reflector& r) override;
     void Update() override;
+    /// How many NPCs it has still to send: 0 once a limited wave is all sent, and for a spawner
+    /// without end, whose stream is no wave to clear.
+    int ToCome() const { return _spawnLimit > 0 ? std::max(0, _spawnLimit - _spawned) : 0; }
 
     /// Seconds until the next spawn.
     float _timer = 0.f;

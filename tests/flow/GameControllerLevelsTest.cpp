@@ -5,6 +5,7 @@
 #include "flow/ArenaFixture.h"
 
 #include "flow/GameControllerLevels.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/time/Time.h"
 
 #include <glm/glm.hpp>
@@ -80,6 +81,31 @@ TEST_F(LevelModeTest, AClearedLevelIsWonTwoSecondsAfterTheFifthSecond) {
     Seconds(0.5f);
     EXPECT_TRUE(Controller()->Won());
     EXPECT_EQ(GameModel::LevelUnlocked(), 2);
+}
+
+// A counted wave is cleared only once it has all been sent: a lull before its last NPC is no
+// win. A spawner without end is a stream, not a wave, and holds nothing back.
+TEST_F(LevelModeTest, AWaveStillToComeHoldsBackTheClearedWin) {
+    struct Case {
+        int limit;
+        bool wonInTheLull;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        Play(1);
+        ClearLevel();
+        nlohmann::json node = {{"name", "Wave"},
+                               {"components", {{{"type", "LevelEnemySpawner"}, {"_spawnLimit", c.limit}, {"_timer", 9.f}}}}};
+        sf::SceneManager::Place(sf::ContentLoader::BuildNode(node, "level.json"));
+        Seconds(8.f);
+        EXPECT_EQ(Controller()->Won(), c.wonInTheLull) << "limit " << c.limit;
+        if (c.wonInTheLull) continue;
+        Seconds(1.5f);  // the last one comes
+        ClearLevel();
+        Seconds(1.5f);
+        EXPECT_TRUE(Controller()->Playing()) << "won before the 2 s delay";
+        Seconds(1.f);
+        EXPECT_TRUE(Controller()->Won());
+    }
 }
 
 struct DeathCase {
