@@ -19,7 +19,8 @@
 // none, it walks the route as far as it goes and then straight on (off a ledge, say). A far
 // target in sight is closed in on along its route; a target it sees but could not hit (over a
 // low wall that takes every round) is no target; down to a pistol, it leaves a fight that is not
-// at arm's length for a better gun a short walk away.
+// at arm's length for a better gun a short walk away. With `bot_nextLevel` on, it answers a
+// level's win panel with NEXT LEVEL, so one run plays the campaign on from level to level.
 
 #include "core/WeaponsModel.h"
 #include "platform/engine/EngineSystem.h"
@@ -40,6 +41,9 @@ public:
     /// The running engine's bot, or null.
     static Bot* Get();
 
+    Bot();
+    ~Bot() override;
+
     void SetActive(bool active);
     bool Active() const { return _active; }
 
@@ -53,6 +57,8 @@ public:
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
     static inline const std::string TURN_BUTTON = "ButtonTurn";
+    /// The level win panel's button that goes on to the next level.
+    static inline const std::string NEXT_LEVEL_BUTTON = "LevelsHUD/UILevelWin/NextLevel";
 
 private:
     /// The closest hostile NPC root in sight of the player, or null.
@@ -75,6 +81,9 @@ private:
     void ReleaseAll();
     /// With an advert over the screen: waits for its close button and presses it, as a person would.
     void CloseAdvert();
+    /// Presses a button on screen for one frame: down now, up at the next call; false when it
+    /// is not there to press.
+    bool PressOnScreen(const std::string& element, std::string& held);
 
     bool _active = false;
     Mode _mode = Mode::Idle;
@@ -107,4 +116,6 @@ private:
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
     std::string _advertClose;  // the advert's close button while the bot presses it
+    std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
+    bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
 };
