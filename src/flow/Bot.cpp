@@ -6,7 +6,6 @@
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
-#include "world/GameHealthDecreaseTrigger.h"
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
 #include "platform/ads/Ads.h"
@@ -17,8 +16,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -39,7 +38,7 @@ SF_REGISTER_SYSTEM(Bot);
 namespace {
 
 constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
-constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the line of fire runs
+constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the eyes look from
 constexpr float AIM_TOLERANCE = 4.f;   // degrees off a near target at which firing starts
 constexpr float AIM_HALF_WIDTH = 1.f;  // metres; a far target is fired at once the line passes this close
 constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
@@ -50,8 +49,12 @@ constexpr float STARVING = 0.15f;      // food bar below which food comes before
 constexpr float WALL_LOOKAHEAD = 4.f;  // metres
 constexpr float HURT = 0.5f;           // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f; // metres; a route corner this close is passed
-constexpr float CORNER_TOUCHED = 0.4f; // metres; as close as a corner is walked before a bend by lava
 constexpr int REPLAN_FRAMES = 30;      // a route is planned afresh twice a second
+constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is fought walking backwards...
+constexpr float ABOVE = 1.5f;          // metres; an NPC this much higher stands on a wall or a ledge
+constexpr int HURT_MEMORY = 60;        // ...for this many frames after the health bar last fell
+constexpr int BACK_OFF_FRAMES = 24;    // a stuck walk backs off for this long before it plans again
+constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
 constexpr float GUN_DETOUR = 40.f;     // metres of route a pistol-armed bot walks for a better gun
 constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
 // The world that blocks sight and steps: everything rays see except characters and ragdolls,
@@ -112,6 +115,23 @@ float AimTolerance(float distance) {
     return std::min(AIM_TOLERANCE, glm::degrees(std::atan2(AIM_HALF_WIDTH, std::max(distance, 1e-3f))));
 }
 
+// True when the body can walk straight from `from` to `to`: rays half a metre over the line
+// between them (so that they follow stairs and ramps), down the middle and along both shoulders,
+// meet nothing solid (characters move out of the way, and corpses are walked through).
+bool ClearWalk(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    const glm::vec2 flat(d.x, d.z);
+    if (length < 1e-3f || glm::length(flat) < 1e-3f) return true;
+    const glm::vec2 across = glm::normalize(flat);
+    const glm::vec3 side(across.y, 0.f, -across.x);
+    for (float offset : {0.f, BODY_HALF_WIDTH, -BODY_HALF_WIDTH}) {
+        sf::RaycastHit hit;
+        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, WORLD_MASK)) return false;
+    }
+    return true;
+}
+
 // Signed yaw from the player's facing to a direction, degrees, positive to the right.
 float YawTo(const sf::Transform& t, const glm::vec3& direction) {
     glm::vec3 f = t.Forward();
@@ -143,6 +163,18 @@ bool ElementShown(const std::string& name) { return sf::GameObject::Find(name) !
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+// True when the ground a step and a half behind the player is navmesh at the same level, with
+// nothing in the way: backing onto it walks neither into lava nor off a ledge.
+bool SafeToBackAway(const sf::GameObject& player) {
+    const sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    const glm::vec3 position = player.transform().Position();
+    const glm::vec3 behind = position - player.transform().Forward() * 1.5f;
+    glm::vec3 onMesh;
+    return nav->SamplePosition(behind, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
+           ClearWalk(position, behind);
+}
+
 // The walking length of a route, and whether it reaches its goal; max() when there is no route.
 float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::vec3& to, bool& complete) {
     std::vector<glm::vec3> corners;
@@ -158,7 +190,7 @@ float RouteLength(const sf::NavSystem& nav, const glm::vec3& from, const glm::ve
 // Of the candidate points, the one the shortest complete route leads to (reachable only), or the
 // nearest as the crow flies when none is reachable and `anyIfNone` holds.
 std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec3& from,
-                                        const std::vector<glm::vec3>& points, bool anyIfNone) {
+                                        const std::vector<glm::vec3>& points, bool anyIfNone, float* routeLength = nullptr) {
     std::optional<glm::vec3> best, nearest;
     float bestLength = std::numeric_limits<float>::max(), nearestDistance = bestLength;
     for (const glm::vec3& p : points) {
@@ -174,29 +206,60 @@ std::optional<glm::vec3> NearestByRoute(const sf::NavSystem& nav, const glm::vec
             nearestDistance = d;
         }
     }
+    if (routeLength) *routeLength = bestLength;
     return best ? best : (anyIfNone ? nearest : std::nullopt);
 }
 
-// True when a body walking straight from a toward b would touch a damage zone within the first
-// few metres, where a cut corner takes it.
-bool CrossesDamageZone(const glm::vec3& a, const glm::vec3& b) {
-    constexpr float BODY = 0.5f, STEP = 0.3f, AHEAD = 8.f;
-    glm::vec3 d(b.x - a.x, 0.f, b.z - a.z);
-    const float length = std::min(glm::length(d), AHEAD);
-    if (length < 1e-3f) return false;
-    d = glm::normalize(d);
-    const glm::vec3 side(d.z, 0.f, -d.x);
-    for (auto* zone : sf::FindObjectsOfType<GameHealthDecreaseTrigger>()) {
-        auto* volume = zone->gameObject()->GetComponent<sf::Collider>();
-        if (!volume) continue;
-        for (float t = 0.f; t <= length; t += STEP) {
-            const glm::vec3 p = a + d * t + glm::vec3(0, 0.5f, 0);
-            if (volume->ContainsPoint(p) || volume->ContainsPoint(p + side * BODY) || volume->ContainsPoint(p - side * BODY) ||
-                volume->ContainsPoint(p + d * BODY))
-                return true;
+// The point `ahead` metres along the route from parameter `along` of segment `segment`; `atEnd`
+// when that runs past the route's last corner.
+glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float along, float ahead, bool& atEnd) {
+    glm::vec3 at = glm::mix(route[segment], route[segment + 1], along);
+    for (size_t i = segment; i + 1 < route.size(); ++i) {
+        const float left = HorizontalDistance(at, route[i + 1]);
+        if (ahead <= left) return left > 1e-4f ? at + (route[i + 1] - at) * (ahead / left) : at;
+        ahead -= left;
+        at = route[i + 1];
+    }
+    atEnd = true;
+    return route.back();
+}
+
+// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
+// in while the body's way to it is not clear or the mesh does not hold a straight line to it
+// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
+// and damage zones, so bends are rounded only where there is room, and hugged where there is
+// not; and the nearest point never lies behind, so a corner passed is never turned back to.
+glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
+                       bool& atEnd) {
+    if (route.size() < 2) {
+        atEnd = true;
+        return route.back();
+    }
+    size_t segment = 0;
+    float along = 0.f, best = std::numeric_limits<float>::max();
+    const glm::vec2 p(position.x, position.z);
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float u = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 1.f;
+        // Ties go to the later segment: at a corner the way on is the one ahead.
+        const float d = glm::length(a + ab * u - p);
+        if (d <= best + 1e-3f) {
+            best = std::min(best, d);
+            segment = i;
+            along = u;
         }
     }
-    return false;
+    glm::vec3 aim(0.f);
+    for (float ahead : {1.6f, 0.8f, 0.3f}) {
+        atEnd = false;
+        aim = PointAlong(route, segment, along, ahead, atEnd);
+        if (ClearWalk(position, aim) && nav.Raycast(position, aim)) break;
+    }
+    // The end counts as reached only from close by.
+    atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
+    return aim;
 }
 
 // Where the weapon pickups better than a pistol lie.
@@ -265,6 +328,15 @@ void Bot::SetFire(bool down) {
     }
 }
 
+void Bot::PullTrigger(bool fire) {
+    // Pistols and rifles fire once per press, and a zombie bites once: keep tapping, held 12
+    // frames and lifted 3.
+    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+    if (fire && (GameModel::PlayerTeam == 0 || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
+        fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
+    SetFire(fire);
+}
+
 void Bot::TapTurn() {
     if (_turnCooldown > 0 || _turnHeld) return;
     _turnCooldown = 45;
@@ -291,6 +363,9 @@ void Bot::LiftTurn() {
 
 sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     const glm::vec3 feet = player.transform().Position();
+    // Nothing shows through the far side of a fog.
+    const sf::FogSettings& fog = sf::RenderSettings::Fog;
+    const float sight = fog.enabled ? std::min(SIGHT_RANGE, fog.end) : SIGHT_RANGE;
     const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
     std::vector<std::pair<float, sf::GameObject*>> candidates;
     std::set<sf::GameObject*> seen;
@@ -300,7 +375,7 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
         if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);
-        if (distance < SIGHT_RANGE && distance >= 1e-3f) candidates.push_back({distance, npc});
+        if (distance < sight && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, npc] : candidates) {
@@ -391,6 +466,9 @@ void Bot::EndFrame() {
     }
     const glm::vec3 position = player->transform().Position();
     float yawError = 0.f;
+    // The health bar falling is what tells a person they are under fire.
+    _hurtFrames = GameModel::Health() < _lastHealth ? 0 : std::min(_hurtFrames + 1, HURT_MEMORY);
+    _lastHealth = GameModel::Health();
 
     // A starving player leaves the fight for food it knows of, as a person would.
     const bool starving = GameModel::PlayerTeam != 0 && GameModel::Food() < STARVING &&
@@ -399,9 +477,29 @@ void Bot::EndFrame() {
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
     sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
+    // In a level an NPC with no way to it (behind a shut gate, across a stream, up on a wall) is
+    // no fight to stand and wait for: out of the range any NPC fights from it is left alone. One
+    // up on a wall, in range, is run past: the bot goes on with the level, firing whenever the
+    // walk lines it up. One down in a pit is fought from above, where the height is the bot's.
+    bool outOfReach = false;
+    if (target && inLevel)
+        if (const sf::NavSystem* nav = sf::NavSystem::Instance(); nav && nav->Mesh()) {
+            bool reachable = false;
+            RouteLength(*nav, position, target->transform().Position(), reachable);
+            outOfReach = !reachable;
+        }
+    if (outOfReach && glm::length(target->transform().Position() - position) > KITE_RANGE) target = nullptr;
+    if (outOfReach && target && target->transform().Position().y > position.y + ABOVE && GameModel::PlayerTeam != 0 &&
+        WalkLevel(*player)) {
+        const glm::vec3 to = target->transform().Position() - position;
+        PullTrigger(std::abs(YawTo(player->transform(), glm::vec3(to.x, 0.f, to.z))) < AimTolerance(glm::length(to)));
+        return;
+    }
     // Down to a pistol, a gun lying a short walk away is worth more than the fight in front:
     // a pistol barely keeps a stream of NPCs at bay. Not with one at arm's length, though.
-    if (target && inLevel && glm::length(target->transform().Position() - position) > POINT_BLANK &&
+    // (A fight already at arm's length goes on a little farther, or a step back would end it.)
+    const float pointBlank = _mode == Mode::Fight ? POINT_BLANK + 4.f : POINT_BLANK;
+    if (target && inLevel && glm::length(target->transform().Position() - position) > pointBlank &&
         BetterGunNearby(position))
         target = nullptr;
     if (target) {
@@ -417,8 +515,8 @@ void Bot::EndFrame() {
         const glm::vec3 targetPosition = target->transform().Position();
         const float distance = glm::length(targetPosition - position);
         // In a level the way to a far target may lead round lava or through a gate, so the bot
-        // walks the navmesh route to it, firing whenever the walk lines it up; with no way there
-        // (a shut gate) it holds its ground and lets the NPC come.
+        // walks the navmesh route to it, firing whenever the walk lines it up; a near one with no
+        // way there (across a stream) it holds its ground against.
         const float tolerance = AimTolerance(distance);
         if (inLevel && !zombie && distance > CLOSE_IN && sf::NavSystem::Instance() && sf::NavSystem::Instance()->Mesh()) {
             FollowRoute(*player, targetPosition);
@@ -430,17 +528,16 @@ void Bot::EndFrame() {
         }
         sf::Input::QueueAxis("Horizontal", h);
         const float closeIn = zombie ? BITE_CLOSE_IN : (inLevel ? std::numeric_limits<float>::max() : CLOSE_IN);
-        sf::Input::QueueAxis("Vertical", distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f);
-        bool fire = std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH);
-        // Pistols and rifles fire once per press, so keep tapping: held 12 frames, lifted 3.
-        const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-        if (fire && (zombie || category == WeaponCategory::Pistol || category == WeaponCategory::Rifle))
-            fire = (_tapFrames = (_tapFrames + 1) % 15) < 12;
-        SetFire(fire);
+        float walk = distance > closeIn && std::abs(yawError) < 30.f ? 1.f : 0.f;
+        // Hurt up close in a level, keep moving while firing: a walking player is far harder to
+        // hit, and backing away makes riflemen follow instead of shooting and keeps biters at bay.
+        if (inLevel && !zombie && distance < KITE_RANGE && _hurtFrames < HURT_MEMORY && SafeToBackAway(*player)) walk = -1.f;
+        sf::Input::QueueAxis("Vertical", walk);
+        PullTrigger(std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH));
         return;
     }
     SetFire(false);
-    if (sf::FindObjectOfType<GameControllerLevels>() && WalkLevel(*player)) return;
+    if (inLevel && WalkLevel(*player)) return;
 
     sf::GameObject* goal = nullptr;
     if (GameModel::PlayerTeam != 0 && GameModel::Food() < HUNGRY) goal = FindPickup(position, IsFoodPickup);
@@ -518,16 +615,26 @@ bool Bot::WalkLevel(sf::GameObject& player) {
         for (const auto& entry : GameModel::EnemiesList)
             if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam)
                 enemies.push_back(enemy->transform().Position());
-        goal = NearestByRoute(*nav, position, enemies, true);
+        float toEnemy = 0.f, toFinish = 0.f;
+        goal = NearestByRoute(*nav, position, enemies, true, &toEnemy);
+        // A finish nearer than every NPC that can be reached ends the level sooner than hunting
+        // them down, and a level spawner would never let that hunt end.
+        const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
+        if (finish && toFinish < toEnemy) goal = finish;
     }
     if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
     if (!goal) return false;
 
-    // Out of reach: a floor button that can be reached may open the way.
+    // Out of reach: a floor button that can be reached may open the way; with none left, a finish
+    // that can be reached ends the level without the NPCs that cannot (riflemen up on a wall).
     bool reachable = false;
     RouteLength(*nav, position, *goal, reachable);
-    if (!reachable)
-        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false)) goal = button;
+    if (!reachable) {
+        if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false))
+            goal = button;
+        else if (auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false))
+            goal = finish;
+    }
 
     _goal = *goal;
     _hasGoal = true;
@@ -541,26 +648,23 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
     if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
         _routeFrames = REPLAN_FRAMES;
         _routeGoal = goal;
-        if (auto* nav = sf::NavSystem::Instance(); !nav || !nav->FindPath(position, goal, _route, _routeComplete)) {
+        if (auto* planner = sf::NavSystem::Instance(); !planner || !planner->FindPath(position, goal, _route, _routeComplete)) {
             _route.clear();
             _routeComplete = false;
         }
     }
-    // The first corner not yet passed; past the route's end, the goal itself. A passed corner is
-    // dropped, so that one left behind (the route's start above all, a few steps back by the
-    // time the route is planned again) is never turned back to. A route hugs the edge of a
-    // damage zone, so a corner beside one is walked right up to: cutting it would take the
-    // body over the edge.
-    glm::vec3 aim = goal;
-    while (!_route.empty()) {
-        const float distance = HorizontalDistance(_route.front(), position);
-        if (distance > CORNER_REACHED ||
-            (distance > CORNER_TOUCHED && _route.size() > 1 && CrossesDamageZone(position, _route[1]))) {
-            aim = _route.front();
-            break;
-        }
-        _route.erase(_route.begin());
+    // Backing away from something the route did not know of, turning a little as it goes.
+    if (_backFrames > 0) {
+        --_backFrames;
+        sf::Input::QueueAxis("Horizontal", 0.5f * _avoidDirection);
+        sf::Input::QueueAxis("Vertical", -1.f);
+        return;
     }
+    // A little way ahead along the route; past the end of a route that stops short, the goal itself.
+    bool atEnd = false;
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    glm::vec3 aim = _route.empty() || !nav ? goal : PursuitPoint(*nav, _route, position, atEnd);
+    if (_route.empty() || (atEnd && !_routeComplete)) aim = goal;
 
     float yawError = 0.f;
     float h = SteerToward(player, aim, yawError);
@@ -572,9 +676,11 @@ void Bot::FollowRoute(sf::GameObject& player, const glm::vec3& goal) {
         h = 0.f;
     }
     if (++_stuckFrames >= 90) {
-        // Pressed against something the route did not know of: back off and plan again.
+        // Pressed against something the route did not know of (a kerb and a wreck close together,
+        // say): back off at an angle, to the other side each time, and plan again.
         if (glm::length(position - _lastPosition) < 1.f) {
-            TapTurn();
+            _backFrames = BACK_OFF_FRAMES;
+            _avoidDirection = -_avoidDirection;
             _routeFrames = 0;
         }
         _lastPosition = position;

@@ -6,21 +6,26 @@
 // name (or the "Fire2"/"Fire3" buttons where no HUD is up). It never calls game code, so a bot
 // match exercises exactly the paths a player's match does.
 //
-// It turns toward the closest hostile NPC in sight and fires once it is lined up; with no
+// It turns toward the closest hostile NPC in sight that its gun can reach (the rounds fly level:
+// not one up behind merlons, nor one with an ally in the way) and fires once it is lined up; with no
 // target it walks, steering away from walls, and heads for food when hungry and for weapon
 // pickups while it holds only a pistol. As a zombie it walks right up to the target and bites,
 // one press per bite. Inert until switched on.
 //
 // In a level it walks routes on the navmesh instead of wandering, as a player who knows the
 // way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
-// else to the nearest NPC, else to the finish. Damage zones are holes in the navmesh, so the
-// routes go round them, and it walks right up to a corner beside one instead of cutting it. A
-// goal it cannot reach (a shut gate) sends it to the nearest floor button it can reach; with
-// none, it walks the route as far as it goes and then straight on (off a ledge, say). A far
-// target in sight is closed in on along its route; a target it sees but could not hit (over a
-// low wall that takes every round) is no target; down to a pistol, it leaves a fight that is not
-// at arm's length for a better gun a short walk away. With `bot_nextLevel` on, it answers a
-// level's win panel with NEXT LEVEL, so one run plays the campaign on from level to level.
+// else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are
+// holes in the navmesh, so the routes go round them; it walks a little way ahead along its route,
+// rounding bends only where the body has room and the mesh runs straight on, and backs
+// off from whatever the route did not know of. A goal it cannot reach (a shut gate) sends it to
+// the nearest floor button it can reach, or else to a finish it can reach; with neither, it walks
+// the route as far as it goes and then straight on (off a ledge, say). A far target in sight is
+// closed in on along its route, and left alone when there is no way to it; a target it sees but
+// could not hit (over a low wall that takes every round, up behind merlons, behind an ally) is no
+// target; down to a pistol, it leaves a fight that is not at arm's length for a better gun a short
+// walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim. With
+// `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
+// campaign on from level to level.
 
 #include "core/WeaponsModel.h"
 #include "platform/engine/EngineSystem.h"
@@ -61,7 +66,7 @@ public:
     static inline const std::string NEXT_LEVEL_BUTTON = "LevelsHUD/UILevelWin/NextLevel";
 
 private:
-    /// The closest hostile NPC root in sight of the player, or null.
+    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
@@ -75,6 +80,8 @@ private:
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
     float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
     void SetFire(bool down);
+    /// Fires while `fire` holds, tapping for the weapons that fire once per press.
+    void PullTrigger(bool fire);
     void TapTurn();
     void LiftTurn();
     void SetMode(Mode mode);
@@ -93,6 +100,11 @@ private:
     bool _turnHeld = false;
     /// Frames left before another half-turn may be asked for.
     int _turnCooldown = 0;
+    /// The health bar at the last frame, and frames since it last fell.
+    float _lastHealth = 0.f;
+    int _hurtFrames = 1 << 20;
+    /// Frames left of backing away from an obstacle on a route.
+    int _backFrames = 0;
     /// Frames left of a wall-avoiding turn.
     int _avoidFrames = 0;
     float _avoidDirection = 1.f;

@@ -47,9 +47,10 @@ void GameControllerLevels::OnDisable() {
 void GameControllerLevels::Start() {
     sf::Time::SetTimeScale(1.f);
     GameModel::LevelIndexOld = GameModel::LevelIndex;
-    // Levels are played by the armed stickman each level scene holds, so a zombie team chosen
-    // in the arena would leave it without ammunition among friendly zombies.
-    if (GameModel::PlayerTeam == 0) GameModel::PlayerTeam = 1;
+    // Levels are played by the blue armed stickman each level scene holds: a zombie team chosen
+    // in the arena would leave it without ammunition among friendly zombies, a red one would make
+    // friends of the red stickmen every level sets against it.
+    GameModel::PlayerTeam = 1;
     GameModel::StartGame();
     // Level NPCs fight the player from the first frame; the arena's four-second grace, and
     // whatever the last arena match left behind, has no place here.
@@ -123,6 +124,7 @@ void GameControllerLevels::SetGameOver() {
 }
 
 void GameControllerLevels::SetGameOverUI() {
+    _gameOverShown = true;
     if (_gameView) _gameView->SetGameOverUI();
 }
 
@@ -133,7 +135,10 @@ void GameControllerLevels::OnPauseGame() {
 
 void GameControllerLevels::OnUnPauseGame() {
     sf::Time::SetTimeScale(1.f);
-    if (_gameView) _gameView->SetGameUI();
+    // Escape pauses after a death too; resuming then must bring back the game-over panel and its
+    // buttons, or the player is left with the HUD of a dead game and nothing to press.
+    if (Lost() && _gameOverShown) SetGameOverUI();
+    else if (_gameView) _gameView->SetGameUI();
 }
 
 void GameControllerLevels::OnRestart() {

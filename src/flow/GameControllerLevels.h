@@ -62,4 +62,6 @@ private:
 
     /// Null until the start sequence has run.
     Routine _action = nullptr;
+    /// The game-over panel has come up: a pause after it resumes to it, not to a dead game.
+    bool _gameOverShown = false;
 };

@@ -165,7 +165,9 @@ void EnemyStickman::ActionIdle() {
     transform().LookAt(_target->transform().Position());
     if (TargetDistance() > _playerRadiusShoot + 2.f)
         StartFollow();
-    else if (_canSeeTarget)
+    // Until its first target choice every armed stickman has the player as its target; one of
+    // the player's own team walks up to it then, but never opens fire on it.
+    else if (_canSeeTarget && !(_targetIsPlayer && GameModel::PlayerTeam == Team))
         StartShoot();
 }
 

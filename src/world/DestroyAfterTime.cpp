@@ -9,9 +9,10 @@ SF_REGISTER_COMPONENT(DestroyAfterTime);
 void DestroyAfterTime::Reflect(sf::Reflector& r) {
     r.Field("TimerMax", TimerMax);
     r.Field("_timer", _timer);
+    r.Field("_unscaledTime", _unscaledTime);
 }
 
 void DestroyAfterTime::Update() {
-    _timer += sf::Time::DeltaTime();
+    _timer += _unscaledTime ? sf::Time::UnscaledDeltaTime() : sf::Time::DeltaTime();
     if (_timer > TimerMax) sf::SceneManager::Destroy(gameObject());
 }

@@ -178,6 +178,35 @@ TEST_F(LevelModeTest, EscapeAfterADeathPausesAndAfterAWinGoesToTheMenu) {
     EXPECT_EQ(Active(), "MainMenu");
 }
 
+// Escape after a death pauses; RESUME must not leave the player in a dead game with only the
+// HUD: the game-over panel is back (at once if it was up, a second after the death if not).
+TEST_F(LevelModeTest, ResumingAPauseAfterADeathComesBackToTheGameOverPanel) {
+    struct Case {
+        const char* when;
+        float pauseAfter;  // seconds after the death
+    } cases[] = {{"over the game-over panel", 1.5f}, {"before the panel came up", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Play(2);
+        GameModel::OnGameOverInvoke();
+        Seconds(c.pauseAfter);
+        TapKey("Escape");
+        ASSERT_TRUE(Shown("UIGamePause"));
+        Seconds(2.f);
+        EXPECT_FALSE(Shown("UILevelGameOver")) << "paused, the panel waits";
+        Click("LevelsHUD/UIGamePause/Resume");
+        EXPECT_EQ(sf::Time::TimeScale(), 1.f);
+        EXPECT_FALSE(Shown("UIGamePause"));
+        Seconds(1.1f - c.pauseAfter + 0.05f);
+        EXPECT_TRUE(Shown("UILevelGameOver"));
+        EXPECT_FALSE(Shown("UIGame")) << "no HUD of a dead game";
+        Click("LevelsHUD/UILevelGameOver/Restart");
+        Frames(2);
+        ASSERT_NE(Controller(), nullptr);
+        EXPECT_TRUE(Controller()->Playing()) << "its buttons work: the level starts again";
+    }
+}
+
 TEST_F(LevelModeTest, NextLevelPlaysTheFollowingOneButNotPastFifteen) {
     for (auto [from, to] : {std::pair{2, 3}, std::pair{15, 15}}) {
         GameModel::SetLevelUnlocked(15);
@@ -226,14 +255,18 @@ TEST_F(LevelModeTest, ALevelSceneStartedOnItsOwnOpensLevelModeOnIt) {
     EXPECT_EQ(loads.size(), 3u);
 }
 
-TEST_F(LevelModeTest, AZombieChoiceFromTheArenaStillPlaysLevelsArmed) {
-    // Every level holds an armed stickman; a zombie team left over from the arena would give it
-    // no ammunition and make the zombie NPCs its friends.
-    GameModel::PlayerTeam = 0;
-    Play(1);
-    EXPECT_EQ(GameModel::PlayerTeam, 1);
-    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
-    EXPECT_GT(GameModel::Ammo, 0.f);
+TEST_F(LevelModeTest, ATeamChosenInTheArenaStillPlaysLevelsAsTheBlueStickman) {
+    // Every level holds an armed stickman among red enemies and blue allies; a zombie team left
+    // over from the arena would give it no ammunition and zombie friends, a red one would make
+    // friends of the very stickmen the level sets against it.
+    for (int team : {0, 2}) {
+        SCOPED_TRACE(team);
+        GameModel::PlayerTeam = team;
+        Play(1);
+        EXPECT_EQ(GameModel::PlayerTeam, 1);
+        GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+        EXPECT_GT(GameModel::Ammo, 0.f);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "npc/EnemyStickmanMelee.h"
 #include "npc/EnemySpider.h"
 #include "npc/EnemyStickmanZombie.h"
+#include "player/HitTarget.h"
+#include "player/StickmanController.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/reflect/FieldCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -130,6 +133,37 @@ TEST_F(NpcTest, EveryKindHasALookOfItsOwn) {
         ASSERT_NE(NpcOn(go), nullptr) << plain;
         EXPECT_TRUE(MarkingsUnder(*go).empty()) << plain;
         EXPECT_EQ(NpcOn(go)->KindSize(), 1.f) << plain;
+    }
+}
+
+TEST_F(NpcTest, EveryKindAtItsSmallestIsInTheLineOfFire) {
+    // The player's shots are level rays a metre apart; an NPC standing on the navmesh a little
+    // above the ground must still be crossed by one of them, however small its kind draws it.
+    Ground();
+    Player({0, 0, 0});
+    std::vector<std::string> templates = {"Game/EnemyZombie", "Game/EnemyMelee", "Game/EnemyRed", "Game/Spider"};
+    for (int k = 1; k < 12; ++k) templates.push_back(std::string("Game/Enemy") + sf::EnumToString(DinosaurTypes(k)));
+    for (const std::string& templ : templates) {
+        SCOPED_TRACE(templ);
+        sf::GameObject* go = sf::SceneManager::Instantiate(templ, {0, 0, 12});
+        Frames(3);
+        EnemyBase* npc = NpcOn(go);
+        ASSERT_NE(npc, nullptr);
+        // Held in place on the mesh, at the smallest size each kind of NPC draws.
+        if (auto* agent = go->GetComponent<sf::NavAgent>()) agent->SetEnabled(false);
+        const bool zombie = go->GetComponent<EnemyStickmanZombie>() != nullptr;
+        const bool melee = go->GetComponent<EnemyStickmanMelee>() != nullptr;
+        go->transform().SetLocalScale(glm::vec3((zombie ? 0.4f : (melee ? 0.45f : 1.f)) * npc->KindSize()));
+        for (float standsAt : {0.f, 0.15f, 0.3f}) {
+            go->transform().SetPosition({0, standsAt, 12});
+            Frames(1);
+            EXPECT_EQ(dynamic_cast<EnemyBase*>(HitTarget::InLineOfFire({0, 0.02f, 0}, {0, 0, 1}, StickmanController::LINE_OF_FIRE_LOW,
+                                                                        StickmanController::LINE_OF_FIRE_HIGH, 100.f)),
+                      npc)
+                << "standing " << standsAt << " m up";
+        }
+        sf::SceneManager::Destroy(go);
+        Frames(1);
     }
 }
 

@@ -109,6 +109,20 @@ TEST_F(NpcTest, AnAllyTargetsThePlayerOnlyUntilItsDelayedTargetChoice) {
     EXPECT_EQ(ally->StateName(), "Idle");
 }
 
+TEST_F(NpcTest, AnAllyCloseToThePlayerHoldsItsFireUntilItChoosesATarget) {
+    // A squad placed beside the player in a level starts within its shooting range.
+    Ground();
+    Player({0, 0, 0}, 1);
+    GameModel::NpcsSeePlayer = true;
+    EnemyStickman* ally = Npc("Game/EnemyBlue", {0, 0, 6});
+    ASSERT_EQ(ally->Target(), GameModel::Player->gameObject());
+    for (int frame = 0; frame < 120; ++frame) {
+        Frames(1);
+        ASSERT_NE(ally->StateName(), "Shoot") << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(GameModel::Health(), 1.f);
+}
+
 TEST_F(NpcTest, CorpseWearsTheTeamColoursAndScreenshotModeKeepsTheNpcAlive) {
     Player({0, 0, 0});
     EnemyStickman* npc = Npc("Game/EnemyRed", {0, 0, 40});

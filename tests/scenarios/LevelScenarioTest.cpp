@@ -60,6 +60,12 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                          ::testing::Values(BotCase{1, 1, 300}, BotCase{1, 7, 300}, BotCase{2, 1, 300},
                                            BotCase{2, 7, 300}, BotCase{3, 1, 300}, BotCase{3, 7, 300},
+                                           BotCase{4, 1, 300}, BotCase{4, 7, 300}, BotCase{5, 1, 300},
+                                           BotCase{5, 7, 300},
+                                           BotCase{8, 1, 300}, BotCase{8, 7, 300}, BotCase{8, 13, 300},
+                                           BotCase{9, 1, 300}, BotCase{9, 7, 300}, BotCase{9, 13, 300},
+                                           BotCase{10, 1, 300}, BotCase{10, 7, 300}, BotCase{10, 13, 300},
+                                           BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300},
                                            BotCase{14, 1, 300}, BotCase{14, 7, 300}, BotCase{14, 13, 300},
                                            BotCase{15, 1, 300}, BotCase{15, 7, 300}, BotCase{15, 13, 300}),
                          [](const auto& info) {

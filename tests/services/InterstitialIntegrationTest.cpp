@@ -1,6 +1,7 @@
 #include "flow/ArenaFixture.h"
 
 #include "platform/ads/Ads.h"
+#include "platform/ads/HouseAdvert.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,7 @@ class Adverts : public sftest::ShippedScenesTest {
 protected:
     void TearDown() override {
         sf::Device::SetDevelopmentRun(false);
+        sf::Device::SetHeadless(true);
         ShippedScenesTest::TearDown();
     }
     /// A scene object with the advert component starts (as in a scene of its own).
@@ -124,6 +126,57 @@ TEST_F(Adverts, FiringInTheArenaBringsOneAdvertWhenTheMenuNextStartsAndNoneAfter
     Seconds(1.f);
     EXPECT_EQ(LogCount("InterstitialIntegration ADS ReturnedFromGame = False"), 2);
     EXPECT_EQ(LogCount("InterstitialIntegration ShowInterstial"), 1) << "no fighting, no advert";
+}
+
+// The rules give a fighter two adverts close together: one at the arena's pause and one as the
+// menu comes back. Each must hold its screen, close by itself alone, and hand back the screen as
+// it stood: the pause still paused, the menu answering its keys.
+TEST_F(Adverts, AnAdvertAtThePauseAndAnotherBackAtTheMenuEachCloseToTheScreenAsItStood) {
+    auto cards = [] { return sf::SceneManager::FindObjectsOfType<sf::HouseAdvert>().size(); };
+    PrivacyPolicy::SetAgreedStartPolicy(1);
+    Open("MainMenu");
+    Seconds(1.f);
+    sf::Device::SetHeadless(false);  // a player at the screen closes them
+    Open("Survival");
+    Seconds(0.5f);
+    ASSERT_NE(StickmanController::Instance.Get(), nullptr);
+    StickmanController::Instance->ShootShart();
+    StickmanController::Instance->ShootStop();
+
+    TapKey("Escape");
+    Frames(1);
+    ASSERT_TRUE(sf::Ads::IsShowing()) << "the pause shows the loaded advert";
+    EXPECT_EQ(cards(), 1u);
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f);
+    Seconds(3.1f);
+    TapKey("Escape");
+    Frames(1);
+    EXPECT_FALSE(sf::Ads::IsShowing()) << "Escape closes the advert";
+    EXPECT_FALSE(sf::Device::QuitRequested()) << "and only the advert";
+    EXPECT_EQ(sf::Time::TimeScale(), 0.f) << "the game is still paused behind";
+    EXPECT_TRUE(Shown("SurvivalHUD/UIGamePause"));
+
+    Click("SurvivalHUD/UIGamePause/Levels");
+    Seconds(0.5f);
+    ASSERT_EQ(Active(), "MainMenu");
+    ASSERT_TRUE(sf::Ads::IsShowing()) << "back at the menu after a fight: the second advert";
+    EXPECT_EQ(cards(), 1u) << "one card, not one on another";
+    TapKey("Escape");  // before it can close: neither the card nor the menu under it takes it
+    EXPECT_TRUE(sf::Ads::IsShowing());
+    EXPECT_FALSE(sf::Device::QuitRequested());
+    Seconds(3.f);
+    sf::Input::QueueButton("Fire2", true, "pad0/a");
+    Frames(1);
+    sf::Input::QueueButton("Fire2", false, "pad0/a");
+    Frames(1);
+    EXPECT_FALSE(sf::Ads::IsShowing()) << "a pad's A closes it";
+    EXPECT_EQ(cards(), 0u);
+    EXPECT_TRUE(Shown("MenuUI/Levels")) << "on the level list the arena asked for";
+    TapKey("Escape");
+    EXPECT_TRUE(Shown("MenuUI/Main"));
+    EXPECT_FALSE(sf::Device::QuitRequested());
+    TapKey("Escape");
+    EXPECT_TRUE(sf::Device::QuitRequested());
 }
 
 TEST_F(Adverts, BeingHurtCountsAsFighting) {

@@ -1,5 +1,6 @@
 #include "HudFixture.h"
 
+#include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Image.h"
 #include "platform/time/Time.h"
@@ -145,6 +146,25 @@ TEST_F(HudTest, ZombieTipStartsHiddenAndShowsOnRequestForItsOwnTime) {
     EXPECT_TRUE(Shown("ZombieTip/Visuals"));
     Frames(20);
     EXPECT_FALSE(Shown("ZombieTip/Visuals")) << "its content hides it after 3 s";
+}
+
+// A pause or a level win just after a kill stops the game clock; the text must not stay frozen
+// over the panel that comes up, on top of its buttons.
+TEST_F(KillTextsTest, ATextPausedAtOnceGoesAfterASecondAndNeverCoversTheHudsPanels) {
+    Kill();
+    sf::GameObject* text = texts->ActiveEffect();
+    ASSERT_NE(text, nullptr);
+    auto* own = text->GetComponent<sf::Canvas>();
+    auto* panels = hud->GetComponent<sf::Canvas>();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(panels, nullptr);
+    EXPECT_LT(own->SortingOrder(), panels->SortingOrder()) << "the pause, win and game-over panels draw above it";
+    sf::Time::SetTimeScale(0.f);
+    Run(0.9f);
+    EXPECT_EQ(texts->ActiveEffect(), text);
+    Run(0.2f);
+    EXPECT_EQ(texts->ActiveEffect(), nullptr) << "gone after a second, paused or not";
+    sf::Time::SetTimeScale(1.f);
 }
 
 TEST_F(HudTest, LoadingCoverFadesOverOneSecondThenGoesEvenWhenPausedAtOnce) {

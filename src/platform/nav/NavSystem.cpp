@@ -33,6 +33,12 @@ const glm::vec3 kPlaceExtents(1.f, 2.f, 1.f);
 const glm::vec3 kTargetExtents(20.f, 10.f, 20.f);
 // The box searched first for the polygon nearest a point (see FindNearestPoly).
 const glm::vec3 kNearExtents(2.f, 4.f, 2.f);
+// A straight line that stops this short of its end (metres) still reaches it.
+constexpr float kEdgeTolerance = 0.3f;
+constexpr int kQueryNodes = 8192;
+// How far (across, up or down, metres) a goal may lie from its nearest point on the mesh and
+// still be reached by a path that ends there: the mesh keeps an agent's radius from walls.
+const glm::vec2 kGoalReach(1.f, 1.5f);
 
 struct Cache {
     std::map<uint64_t, std::shared_ptr<NavMesh>> meshes;
@@ -170,7 +176,8 @@ void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
     if (_mesh) {
         _query = dtAllocNavMeshQuery();
         _crowd = dtAllocCrowd();
-        if (dtStatusFailed(_query->init(_mesh->Detour(), 2048)) || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh->Detour())) {
+        // The search's node pool bounds how far a route is looked for; a level end to end fits.
+        if (dtStatusFailed(_query->init(_mesh->Detour(), kQueryNodes)) || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh->Detour())) {
             Log::Error("NavSystem: Detour could not set up its query or crowd");
             dtFreeCrowd(_crowd);
             dtFreeNavMeshQuery(_query);
@@ -199,24 +206,49 @@ bool NavSystem::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector
     glm::vec3 goal;
     if (!FindNearestPoly(_query, to, kTargetExtents, endRef, goal)) return false;
     const float end[3] = {goal.x, goal.y, goal.z};
-    constexpr int kMaxPolys = 256;
-    dtPolyRef polys[kMaxPolys];
+    // Long enough for a level's whole length: stairs and narrow walkways cut the mesh into many
+    // small polygons, and a corridor cut short reads as a goal out of reach.
+    constexpr int kMaxPolys = 4096;
+    std::vector<dtPolyRef> polys(kMaxPolys);
     int polyCount = 0;
-    const dtStatus status = _query->findPath(startRef, endRef, start, end, &filter, polys, &polyCount, kMaxPolys);
+    const dtStatus status = _query->findPath(startRef, endRef, start, end, &filter, polys.data(), &polyCount, kMaxPolys);
     if (dtStatusFailed(status) || polyCount == 0) return false;
     // A partial search ends on the polygon nearest the goal; walk to the point of it nearest the goal.
     float reached[3] = {end[0], end[1], end[2]};
     if (polys[polyCount - 1] != endRef) _query->closestPointOnPoly(polys[polyCount - 1], end, reached, nullptr);
-    float straight[kMaxPolys * 3];
+    std::vector<float> straight(kMaxPolys * 3);
     int count = 0;
-    if (dtStatusFailed(_query->findStraightPath(start, reached, polys, polyCount, straight, nullptr, nullptr, &count, kMaxPolys)))
+    if (dtStatusFailed(_query->findStraightPath(start, reached, polys.data(), polyCount, straight.data(), nullptr, nullptr, &count,
+                                                kMaxPolys)))
         return false;
     for (int i = 0; i < count; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     const glm::vec3 last = corners.empty() ? glm::vec3(start[0], start[1], start[2]) : corners.back();
-    // Reached when the path ends beside the goal's point on the mesh.
+    // Reached when the path ends beside the goal's point on the mesh, and that point is where
+    // the goal is: a goal beside a stair or up on a ledge maps to a polygon some way off, and a
+    // walk there does not reach it.
+    const glm::vec3 onMesh(end[0], end[1], end[2]);
+    const bool goalOnMesh = glm::length(glm::vec2(onMesh.x - to.x, onMesh.z - to.z)) <= kGoalReach.x &&
+                            std::abs(onMesh.y - to.y) <= kGoalReach.y;
     complete = polys[polyCount - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
-               glm::length(last - glm::vec3(end[0], end[1], end[2])) < 0.5f;
+               glm::length(last - onMesh) < 0.5f && goalOnMesh;
     return true;
+}
+
+bool NavSystem::Raycast(const glm::vec3& from, const glm::vec3& to) const {
+    if (!_query) return false;
+    dtQueryFilter filter;
+    dtPolyRef startRef = 0;
+    float start[3];
+    if (dtStatusFailed(_query->findNearestPoly(&from.x, &kPlaceExtents.x, &filter, &startRef, start)) || !startRef) return false;
+    float t = 0.f, normal[3];
+    constexpr int kMaxPolys = 64;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(_query->raycast(startRef, start, &to.x, &filter, &t, normal, polys, &polyCount, kMaxPolys))) return false;
+    // Detour reports a line that reaches its end with t at FLT_MAX; a line to a point on the
+    // mesh's edge meets that edge a hair before its end, which counts as reaching it.
+    const float length = glm::length(to - glm::vec3(start[0], start[1], start[2]));
+    return t > 1.f || (1.f - t) * length < kEdgeTolerance;
 }
 
 // ---- agents -----------------------------------------------------------------------------

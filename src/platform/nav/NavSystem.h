@@ -42,9 +42,14 @@ public:
     void RequestRebuild() { _rebuildRequested = true; }
     /// The walking route from one point to another over the mesh, as the corners of a
     /// straight path (the first is the start, the last the end reached). `complete` is false
-    /// when the end cannot be reached and the path stops at the nearest point to it. False
-    /// when either point is off the mesh.
+    /// when the end cannot be reached and the path stops at the nearest point to it, and when
+    /// the end lies more than a metre across or 1.5 m up or down from the mesh. False when
+    /// either point is too far from the mesh.
     bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, bool& complete) const;
+    /// True when the mesh holds a straight walkable line from one point to another (seen from
+    /// above: no edge of the mesh, no hole crosses it). False when it is cut, or when `from` is
+    /// off the mesh.
+    bool Raycast(const glm::vec3& from, const glm::vec3& to) const;
     /// The current mesh; null when the loaded scenes have no walkable ground.
     const NavMesh* Mesh() const { return _mesh.get(); }
     bool LastBuildFromCache() const { return _fromCache; }

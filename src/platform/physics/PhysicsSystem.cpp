@@ -687,6 +687,148 @@ bool MayMeet(const btCollisionShape& shape, const btTransform& t, const btVector
     }
 }
 
+// Where the segment from a to b first enters a sphere of radius r about c, as a fraction of the
+// segment; false if it misses, or starts inside.
+bool SphereEntry(const btVector3& a, const btVector3& b, const btVector3& c, btScalar r, btScalar& fraction) {
+    const btVector3 d = b - a, m = a - c;
+    const btScalar dd = d.length2(), md = m.dot(d), mm = m.length2() - r * r;
+    if (mm <= 0 || dd <= SIMD_EPSILON) return false;
+    const btScalar disc = md * md - dd * mm;
+    if (disc < 0) return false;
+    const btScalar t = (-md - std::sqrt(disc)) / dd;
+    if (t < 0 || t > 1) return false;
+    fraction = t;
+    return true;
+}
+
+// Where the segment from p to q first enters a capsule about the origin whose core runs along
+// axis k from -h to h, with radius r; false if it misses, or starts inside.
+bool CapsuleEntry(const btVector3& p, const btVector3& q, int k, btScalar h, btScalar r, btScalar& fraction,
+                  btVector3& normal) {
+    const btVector3 d = q - p;
+    const int i = (k + 1) % 3, j = (k + 2) % 3;
+    // Its round side first: all of the capsule lies inside that cylinder, so the cylinder's
+    // entry, if it is on the capsule, is the first hit; otherwise an end.
+    const btScalar A = d[i] * d[i] + d[j] * d[j], B = p[i] * d[i] + p[j] * d[j];
+    const btScalar C = p[i] * p[i] + p[j] * p[j] - r * r;
+    if (A > SIMD_EPSILON && C > 0) {
+        const btScalar disc = B * B - A * C;
+        if (disc < 0) return false;
+        const btScalar s = (-B - std::sqrt(disc)) / A;
+        if (s > 1) return false;
+        if (s >= 0 && std::abs(p[k] + d[k] * s) <= h) {
+            fraction = s;
+            normal = p + d * s;
+            normal[k] = 0;
+            return true;
+        }
+    }
+    btScalar best = 2;
+    for (btScalar end : {h, -h}) {
+        btVector3 c(0, 0, 0);
+        c[k] = end;
+        btScalar s;
+        if (SphereEntry(p, q, c, r, s) && s < best) {
+            best = s;
+            normal = p + d * s - c;
+        }
+    }
+    if (best > 1) return false;
+    fraction = best;
+    return true;
+}
+
+// Where the segment from p to q first enters a box about the origin of half size `half` whose
+// edges and corners are rounded by `round` (as Bullet's boxes are, by their margin): the union of
+// the box shrunk by the rounding on two axes of three, and of a capsule along each edge of the
+// box shrunk on all three. False if it misses; `inside` if it starts inside one of the boxes.
+bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& half, btScalar round, btScalar& fraction,
+                     btVector3& normal, bool& inside) {
+    const btVector3 d = q - p, core = half - btVector3(round, round, round);
+    inside = false;
+    btScalar best = 2;
+    for (int grown = 0; grown < 3; ++grown) {
+        btVector3 size = core;
+        size[grown] = half[grown];
+        btScalar enter = 0, exit = 1;
+        int face = -1;
+        bool miss = false;
+        for (int axis = 0; axis < 3 && !miss; ++axis) {
+            if (std::abs(d[axis]) <= SIMD_EPSILON) {
+                miss = std::abs(p[axis]) > size[axis];
+                continue;
+            }
+            btScalar t0 = (-size[axis] - p[axis]) / d[axis], t1 = (size[axis] - p[axis]) / d[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) enter = t0, face = axis;
+            exit = std::min(exit, t1);
+            miss = enter > exit;
+        }
+        if (miss) continue;
+        if (face < 0) {
+            inside = true;
+            return false;
+        }
+        if (enter < best) {
+            best = enter;
+            normal = btVector3(0, 0, 0);
+            normal[face] = d[face] < 0 ? 1 : -1;
+        }
+    }
+    if (round > 0)
+        for (int k = 0; k < 3; ++k) {
+            const int i = (k + 1) % 3, j = (k + 2) % 3;
+            for (int corner = 0; corner < 4; ++corner) {
+                btVector3 c(0, 0, 0);
+                c[i] = corner & 1 ? core[i] : -core[i];
+                c[j] = corner & 2 ? core[j] : -core[j];
+                btScalar s;
+                btVector3 n;
+                if (CapsuleEntry(p - c, q - c, k, core[k], round, s, n) && s < best) {
+                    best = s;
+                    normal = n;
+                }
+            }
+        }
+    if (best > 1) return false;
+    fraction = best;
+    return true;
+}
+
+// The exact first hit of the segment from a to b on a sphere, a capsule or a box placed at t,
+// worked out in closed form instead of by Bullet's iterative cast (which was the largest part of
+// a sight ray). False where it cannot be settled so (a scaled shape, another kind, a start
+// inside), for Bullet to cast; otherwise `hit` says whether it meets the shape, and where.
+bool CastExactly(const btCollisionShape& shape, const btTransform& t, const btVector3& a, const btVector3& b,
+                 bool& hit, btScalar& fraction, btVector3& normal) {
+    if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return false;
+    const btVector3 p = t.invXform(a), q = t.invXform(b);
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+            if (p.length2() <= r * r) return false;
+            hit = SphereEntry(p, q, btVector3(0, 0, 0), r, fraction);
+            if (hit) normal = p + (q - p) * fraction;
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = CapsuleEntry(p, q, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(), fraction, normal);
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            bool inside;
+            hit = RoundedBoxEntry(p, q, box.getHalfExtentsWithMargin(), box.getMargin(), fraction, normal, inside);
+            if (inside) return false;
+            break;
+        }
+        default: return false;
+    }
+    if (hit) normal = t.getBasis() * normal;
+    return true;
+}
+
 struct NearestRay : btCollisionWorld::RayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, uint32_t mask) : from(from), to(to), mask(mask) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -704,8 +846,24 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
             if (link->collider->ContainsPoint(ToGlm(from))) return false;
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
             if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+            bool hit;
+            btScalar fraction;
+            btVector3 n;
+            if (CastExactly(*o->getCollisionShape(), o->getWorldTransform(), from, to, hit, fraction, n)) {
+                // Settled here: Bullet need not cast it. The hit is kept as Bullet's would be,
+                // which is why a query that is otherwise read-only writes to itself.
+                if (hit) const_cast<NearestRay*>(this)->Keep(o, link->collider, fraction, n);
+                return false;
+            }
         }
         return true;
+    }
+    void Keep(const btCollisionObject* o, Collider* c, btScalar fraction, const btVector3& n) {
+        if (fraction >= m_closestHitFraction) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = o;
+        collider = c;
+        normal = n;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = -1;
@@ -715,12 +873,9 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         if (!c || c->IsTrigger()) return m_closestHitFraction;
         // A ray that starts inside a collider passes out of it unseen.
         if (c->ContainsPoint(ToGlm(from))) return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Keep(r.m_collisionObject, c, r.m_hitFraction,
+             normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         return m_closestHitFraction;
     }
     btVector3 from, to;

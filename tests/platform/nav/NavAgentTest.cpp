@@ -79,6 +79,62 @@ TEST_F(NavAgentTest, WalksAroundObstaclesToAPointBehindThem) {
     EXPECT_LT(agent->RemainingDistance(), 0.3f);
 }
 
+// A straight walkable line is one the mesh holds from end to end: a wall or a ledge cuts it,
+// and a start off the mesh has none.
+TEST_F(NavAgentTest, RaycastFollowsTheMeshNotTheOpenAir) {
+    Floor();
+    Box("Wall", {0, 1, 0}, {16, 2, 1});
+    Box("Ledge", {14, 0.5f, 0}, {6, 1, 6}, true);  // a step of 1 m: walkable on top, cut off below
+    Build();
+    const sf::NavSystem& nav = *sf::NavSystem::Instance();
+    struct Case {
+        glm::vec3 from, to;
+        bool clear;
+    } cases[] = {
+        {{-4, 0, -5}, {4, 0, -5}, true},     // along the wall
+        {{0, 0, -5}, {0, 0, 5}, false},      // through it
+        {{10, 0, -6}, {10, 0, 6}, true},     // round its end
+        {{9, 0, 0}, {14, 1, 0}, false},      // up the ledge
+        {{14, 1, -1}, {14, 1, 1}, true},     // across its top
+        {{0, 0, 60}, {0, 0, 55}, false},     // from beyond the floor
+        {{-4, 0, -5}, {-4, 0, -1.f}, true},  // up to the mesh's edge at the wall's foot
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nav.Raycast(c.from, c.to), c.clear) << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
+}
+
+// A path is complete only when it ends where its goal is: a goal walled off, or one that only
+// maps to the mesh some way off (beside a ledge, out in a hole of the mesh), is not reached.
+TEST_F(NavAgentTest, APathIsCompleteOnlyWhereItsGoalIs) {
+    Floor();
+    Box("Pen", {0, 1, 10}, {10, 2, 1});
+    Box("PenL", {-5, 1, 14}, {1, 2, 9});
+    Box("PenR", {5, 1, 14}, {1, 2, 9});
+    Box("PenBack", {0, 1, 18}, {10, 2, 1});
+    Box("Ledge", {14, 1, 0}, {6, 2, 6}, true);  // 2 m up: its top is cut off from the floor
+    Box("Pillar", {-12, 1, 0}, {4, 2, 4});      // a hole in the mesh
+    Build();
+    const sf::NavSystem& nav = *sf::NavSystem::Instance();
+    struct Case {
+        const char* what;
+        glm::vec3 to;
+        bool complete;
+    } cases[] = {
+        {"open floor", {6, 0, -8}, true},
+        {"beside a wall, inside the mesh's margin", {3, 0, 9.3f}, true},
+        {"inside the walled pen", {0, 0, 14}, false},
+        {"on top of the ledge", {14, 2, 0}, false},
+        {"on the floor below the ledge's far side", {14, 0, 4}, true},
+        {"in the middle of the pillar's hole", {-12, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec3> corners;
+        bool complete = !c.complete;
+        ASSERT_TRUE(nav.FindPath({0, 0, -12}, c.to, corners, complete)) << c.what;
+        EXPECT_EQ(complete, c.complete) << c.what;
+    }
+}
+
 TEST_F(NavAgentTest, UnreachableDestinationLeavesTheAgentAtTheNearestReachablePoint) {
     Floor();
     Box("Island", {40, -0.5f, 0}, {6, 1, 6}, true);  // ground of its own, 17 m beyond the edge

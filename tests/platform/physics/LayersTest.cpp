@@ -4,6 +4,7 @@
 #include "platform/console/Console.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/log/Log.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DebugDraw.h"
@@ -52,6 +53,29 @@ TEST_F(LayersTest, ShippedConfigLoads) {
     ASSERT_TRUE(sf::Layers::LoadFromJson(text.str(), "assets/config/layers.json"));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(sf::Layers::NameToLayer("Ignore Raycast"), sf::Layers::IgnoreRaycast);
+}
+
+TEST_F(LayersTest, ShippedConfigLetsCharactersWalkThroughCorpsesThatStillLieOnTheGround) {
+    // A pile of corpses in a gateway must not shut the player in; the corpses still rest on the
+    // ground and still stop bullets.
+    std::ifstream in(STICKFRONT_SOURCE_ASSETS "/config/layers.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(sf::Layers::LoadFromJson(text.str(), "assets/config/layers.json"));
+    const int character = sf::Layers::NameToLayer("Character"), ragdoll = sf::Layers::NameToLayer("Ragdoll");
+    sftest::MakeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    sftest::MakeBox("Corpse", {0, 0.5f, 4}, {3, 1, 1.4f}, ragdoll);
+    auto* go = sf::SceneManager::CreateGameObject("Player");
+    go->SetLayer(character);
+    go->transform().SetPosition({0, 0.05f, 0});
+    auto* mover = go->AddComponent<sf::CharacterMover>();
+    mover->SetCenter({0, 1, 0});
+    mover->Move({0, -1, 0});
+    mover->Move({0, 0, 8});
+    EXPECT_NEAR(go->transform().Position().z, 8.f, 0.05f);
+    EXPECT_TRUE(sf::Layers::Collide(ragdoll, sf::Layers::NameToLayer("Default")));
+    sf::RaycastHit hit;
+    EXPECT_TRUE(sf::Physics::Raycast({0, 0.5f, 0}, {0, 0, 1}, 10.f, hit));
 }
 
 TEST_F(LayersTest, MalformedConfigIsReportedAndLeavesTheBuiltIns) {

@@ -169,6 +169,51 @@ TEST_F(Raycast, FollowsScaleAndRotation) {
     EXPECT_NEAR(hit.Distance, 3.f, 1e-2f);
 }
 
+// Rays meet spheres, capsules and boxes exactly where their surfaces are, whichever way they
+// come: square on, at a slant onto a turned capsule's side or end, just clear of a shape, and
+// across a box's edge, which is rounded by its 4 cm margin as a body resting on it feels it.
+TEST_F(Raycast, MeetsEachShapeOnItsSurface) {
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        bool hit;
+        float distance;
+        glm::vec3 normal;
+    } cases[] = {
+        {"sphere square on", {0, 0, 0}, {1, 0, 0}, true, 9.f, {-1, 0, 0}},
+        {"sphere off centre", {0, 0.6f, 0}, {1, 0, 0}, true, 10.f - 0.8f, {-0.8f, 0.6f, 0}},
+        {"sphere just clear", {0, 1.01f, 0}, {1, 0, 0}, false, 0, {}},
+        {"capsule side", {20, 0, -10}, {0, 0, 1}, true, 9.5f, {0, 0, -1}},
+        {"capsule end", {26, 0, 0}, {-1, 0, 0}, true, 26.f - 21.5f, {1, 0, 0}},
+        {"capsule end at a slant", {26, 0.3f, 0}, {-1, 0, 0}, true, 26.f - 21.f - 0.4f, {0.8f, 0.6f, 0}},
+        {"capsule just clear", {20, 0.51f, -10}, {0, 0, 1}, false, 0, {}},
+        {"box face", {-10, 0, 0}, {1, 0, 0}, true, 9.f, {-1, 0, 0}},
+        {"box rounded edge", {-10, 0.99f, 0}, {1, 0, 0}, true, 10.f - 0.96f - 0.0264575f, {-0.661438f, 0.75f, 0}},
+        {"box corner grazed", {-10, 0.999f, 0.999f}, {1, 0, 0}, false, 0, {}},
+        {"box from above", {0.9f, 10, 0.9f}, {0, -1, 0}, true, 9.f, {0, 1, 0}},
+    };
+    auto* sphere = sf::SceneManager::CreateGameObject("Sphere");
+    sphere->transform().SetPosition({10, 0, 0});
+    sphere->AddComponent<sf::SphereCollider>()->SetRadius(1);
+    // 3 m from end to end, lying along x from 18.5 to 21.5, radius 0.5.
+    auto* capsule = sf::SceneManager::CreateGameObject("Capsule");
+    capsule->transform().SetPosition({20, 0, 0});
+    capsule->transform().SetEulerAngles({0, 0, 90});
+    auto* c = capsule->AddComponent<sf::CapsuleCollider>();
+    c->SetRadius(0.5f);
+    c->SetHeight(3);
+    MakeBox("Box", {0, 0, 0}, {2, 2, 2});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        sf::RaycastHit hit;
+        ASSERT_EQ(sf::Physics::Raycast(k.origin, k.direction, 100.f, hit), k.hit);
+        if (!k.hit) continue;
+        EXPECT_NEAR(hit.Distance, k.distance, 2e-3f);
+        EXPECT_NEAR(glm::length(hit.Point - (k.origin + k.direction * k.distance)), 0.f, 2e-3f);
+        EXPECT_NEAR(glm::dot(hit.Normal, glm::normalize(k.normal)), 1.f, 2e-3f);
+    }
+}
+
 // Physics brings only what moved up to date before a query, so every way an object's world
 // pose or layer can change between two queries must reach it: moved itself, moved through an
 // ancestor (also one whose pose was read meanwhile), moved twice, re-parented, given a layer
