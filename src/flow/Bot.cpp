@@ -39,6 +39,7 @@ namespace {
 
 constexpr float SIGHT_RANGE = 120.f;   // metres; past this a target is left alone
 constexpr float EYE_HEIGHT = 1.4f;     // metres above the feet, where the eyes look from
+constexpr float BODY_SIGHT_HEIGHTS[] = {EYE_HEIGHT, 1.9f, 0.7f}; // metres above an NPC's feet looked for
 constexpr float AIM_TOLERANCE = 4.f;   // degrees off a near target at which firing starts
 constexpr float AIM_HALF_WIDTH = 1.f;  // metres; a far target is fired at once the line passes this close
 constexpr float CLOSE_IN = 40.f;      // metres; farther targets are walked toward
@@ -380,9 +381,19 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, npc] : candidates) {
         const glm::vec3 d = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
-        sf::RaycastHit hit;
-        // In sight when nothing of the world stands between.
-        if (sf::Physics::Raycast(eye, d / distance, distance, hit, WORLD_MASK)) continue;
+        // In sight when nothing of the world stands between the eyes and some part of it: its
+        // chest, head or legs (one on a wall-walk may show only its head over a tower's corner).
+        bool inSight = false;
+        for (float height : BODY_SIGHT_HEIGHTS) {
+            const glm::vec3 to = npc->transform().Position() + glm::vec3(0, height, 0) - eye;
+            const float length = glm::length(to);
+            sf::RaycastHit hit;
+            if (length < 1e-3f || !sf::Physics::Raycast(eye, to / length, length, hit, WORLD_MASK)) {
+                inSight = true;
+                break;
+            }
+        }
+        if (!inSight) continue;
         // Seen is not yet hit: the rounds fly level from whole metres of height, so a low wall
         // or a ledge can take them all while the NPC shows over it. A person would step round,
         // and so does the bot, by looking elsewhere. A zombie's bite has a reach of its own.

@@ -110,8 +110,10 @@ void EnemySpider::ActionFollow() {
     }
     if (_characterAnimation && !_characterAnimation->IsPlaying()) Play(WALK);
     UpdateCanSeePlayer();
-    // Inside its range it still walks on until it has had the player in view for a while.
-    if (TargetDistance() > _playerRadiusShoot || _timeSeeingPlayer < SEEING_TIME_TO_SHOOT) {
+    // Inside its range it still walks on until it has had the player in view for a while, but
+    // never right up to the player.
+    const float distance = TargetDistance();
+    if (distance > CLOSEST_APPROACH && (distance > _playerRadiusShoot || _timeSeeingPlayer < SEEING_TIME_TO_SHOOT)) {
         if (_agent && _agent->IsOnNavMesh()) _agent->SetDestination(_target->transform().Position());
         return;
     }

@@ -24,6 +24,10 @@ public:
     static constexpr float SEEING_TIME_TO_SHOOT = 1.3f;
     /// It only walks on again once the player is this far (metres) past the throwing range.
     static constexpr float RANGE_MARGIN = 2.f;
+    /// Nearer than this (metres) it walks no closer, seen or not: it fights from a distance, and
+    /// one that walked on while another spider hid the player would end up standing on the
+    /// player, where shots start inside its body and never hit it.
+    static constexpr float CLOSEST_APPROACH = 4.f;
     /// Up to this distance (metres) a throw is a lob; farther it is a hard throw.
     static constexpr float NEAR_THROW_DISTANCE = 10.f;
     static constexpr float NEAR_THROW_FORCE = 300.f;   ///< newtons over one fixed step

@@ -1,6 +1,7 @@
 // The spider: the throw's two strengths on either side of 10 m, the 1.3 s of sight it needs
-// before it stops walking, its indifference to teams, its toughness and death, and the lava
-// ball's single burst that burns a player standing by.
+// before it stops walking, the distance it keeps from a player it cannot see, its indifference
+// to teams, its toughness and death, and the lava ball's single burst that burns a player
+// standing by.
 
 #include "NpcFixture.h"
 
@@ -120,6 +121,24 @@ TEST_P(SpiderSightTest, ItWalksOnInsideItsRangeUntilItHasSeenThePlayerLongEnough
 INSTANTIATE_TEST_SUITE_P(Cases, SpiderSightTest,
                          ::testing::Values(SightCase{"OtherTeam", 1}, SightCase{"SpidersOwnTeam", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemySpiderTest, UnseenItStopsShortOfThePlayerInsteadOfWalkingOntoIt) {
+    Ground();
+    Player({0, 0, 8});
+    // Put up after the navmesh: it hides the player without barring the way.
+    auto* wall = sf::SceneManager::CreateGameObject("Wall");
+    wall->transform().SetPosition({0, 1.5f, 7.f});
+    wall->AddComponent<sf::BoxCollider>()->SetSize({6, 3, 0.5f});
+    EnemySpider* spider = Spider({0, 0, 0});
+    ASSERT_NE(spider, nullptr);
+
+    Seconds(8.f);
+    EXPECT_FALSE(spider->CanSeePlayer());
+    EXPECT_EQ(spider->StateName(), "Idle");
+    const float distance = glm::distance(spider->transform().Position(), GameModel::Player->transform().Position());
+    EXPECT_LT(distance, EnemySpider::CLOSEST_APPROACH + 1.5f) << "it did walk up";
+    EXPECT_GT(distance, EnemySpider::CLOSEST_APPROACH - 1.f);
+}
 
 struct ViewCase {
     const char* name;
