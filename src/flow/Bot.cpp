@@ -3,6 +3,7 @@
 #include "core/GameModel.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/EnemyBase.h"
+#include "npc/LavaBall.h"
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
 #include "world/GameFinishTrigger.h"
@@ -487,6 +488,8 @@ void Bot::EndFrame() {
     // Empty-handed (a level starts so) there is nothing to fight with: the weapon comes first.
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
+    // A lava ball that is about to burst at the feet outweighs any fight: step out of it first.
+    if (inLevel && DodgeLava(*player)) return;
     sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
     // In a level an NPC with no way to it (behind a shut gate, across a stream, up on a wall) is
     // no fight to stand and wait for: out of the range any NPC fights from it is left alone. One
@@ -596,6 +599,52 @@ bool Bot::BetterGunNearby(const glm::vec3& position) {
         if (RouteLength(*nav, position, p, complete) < GUN_DETOUR && complete) return _gunNearby = true;
     }
     return false;
+}
+
+bool Bot::DodgeLava(sf::GameObject& player) {
+    // A ball bursts into a blast of 2.5 m a fixed time after it is thrown: one about to burst
+    // close by is walked away from. Balls left to gather round the feet hem the body in, so a
+    // few of them rolled up close are walked away from whatever their age.
+    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
+    constexpr size_t HEMMED = 3;
+    const glm::vec3 position = player.transform().Position();
+    std::vector<glm::vec3> balls, close;
+    for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>()) {
+        const float distance = HorizontalDistance(ball->transform().Position(), position);
+        if (distance < DANGER && ball->_timerMax - ball->Timer() < BURST_SOON) balls.push_back(ball->transform().Position());
+        else if (distance < CLOSE) close.push_back(ball->transform().Position());
+    }
+    if (balls.size() + close.size() >= HEMMED) balls.insert(balls.end(), close.begin(), close.end());
+    if (balls.empty()) return false;
+    sf::NavSystem* nav = sf::NavSystem::Instance();
+    if (!nav || !nav->Mesh()) return false;
+    // Of sixteen ways out, the walkable one (no lava, no ledge across it, nothing solid in the
+    // way) that ends farthest from every threatening ball. Pressed against cover the feet may
+    // stand just off the mesh, so the ways are tried from the nearest point of it.
+    glm::vec3 from = position;
+    if (!nav->SamplePosition(position, glm::vec3(1.f, 2.f, 1.f), from)) return false;
+    std::optional<glm::vec3> best;
+    float bestClearance = 0.f;
+    for (int i = 0; i < 16; ++i) {
+        const float a = glm::two_pi<float>() * float(i) / 16.f;
+        const glm::vec3 to = from + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
+        if (!nav->Raycast(from, to) || !ClearWalk(position, to)) continue;
+        float clearance = std::numeric_limits<float>::max();
+        for (const glm::vec3& b : balls) clearance = std::min(clearance, HorizontalDistance(b, to));
+        if (clearance > bestClearance) bestClearance = clearance, best = to;
+    }
+    if (!best) return false;
+    SetMode(Mode::Route);
+    SetFire(false);
+    float yawError = 0.f;
+    float h = SteerToward(player, *best, yawError);
+    if (std::abs(yawError) > 150.f) {
+        TapTurn();
+        h = 0.f;
+    }
+    sf::Input::QueueAxis("Horizontal", h);
+    sf::Input::QueueAxis("Vertical", std::abs(yawError) < 60.f ? 1.f : 0.3f);
+    return true;
 }
 
 bool Bot::WalkLevel(sf::GameObject& player) {

@@ -23,8 +23,9 @@
 // closed in on along its route, and left alone when there is no way to it; a target it sees but
 // could not hit (over a low wall that takes every round, up behind merlons, behind an ally) is no
 // target; down to a pistol, it leaves a fight that is not at arm's length for a better gun a short
-// walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim. With
-// `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
+// walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
+// A spider's lava ball about to burst at its feet comes before any fight: it walks out of the blast.
+// With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
 #include "core/WeaponsModel.h"
@@ -75,6 +76,9 @@ private:
     /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);
+    /// A lava ball about to burst within reach: walks out of its blast along the mesh, as a
+    /// person steps away from one. False when none threatens.
+    bool DodgeLava(sf::GameObject& player);
     /// Steers along the current route; re-plans toward `goal` now and then.
     void FollowRoute(sf::GameObject& player, const glm::vec3& goal);
     /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
