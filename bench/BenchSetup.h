@@ -24,7 +24,7 @@
 
 namespace benchsetup {
 
-// The game's own assets, nothing parsed yet, no navmesh kept in memory or on disk, the game
+// The game's own assets, nothing parsed yet, no navmesh kept in memory or in a data dir, the game
 // model as at start-up, and one seed.
 inline void FreshContent(uint64_t seed = 7) {
     sf::Log::SetStderr(false);
@@ -33,6 +33,8 @@ inline void FreshContent(uint64_t seed = 7) {
     sf::SceneIndex::Clear();
     sf::NavSystem::ClearMemoryCache();
     sf::NavSystem::SetCacheDirectory("");
+    // As a player's first run finds them: the shipped scenes' meshes, baked by the build.
+    sf::NavSystem::SetShippedDirectories({STICKFRONT_BUILT_NAVMESH});
     GameModel::ResetStaticState();
     sf::Random::Seed(seed);
 }

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/scene/SceneManager.h"
+#include "scenarios/RunScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,21 @@
 namespace {
 
 // Every clip, controller and sound the game ships loads; a broken one fails here, not in a match.
+// The build bakes the navmeshes of the shipped scenes as the game loads them, so the arena and
+// a level (loaded onto "GameLevels") start on a first run without building one: none is cached
+// in the fresh data dir.
+TEST(ShippedAssets, TheArenaAndALevelStartOnABakedNavmesh) {
+    const std::vector<std::string> runs[] = {{"--scene", "Survival", "--frames", "2"}, {"--level", "1", "--frames", "120"}};
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"--headless", "--seed", "1"};
+        args.insert(args.end(), run.begin(), run.end());
+        SCOPED_TRACE(run[1]);
+        sftest::RunResult r = sftest::RunStickfront(args, false);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(r.dataDir + "/data/navmesh")) << "a navmesh was built at start";
+    }
+}
+
 TEST(ShippedAssets, EveryClipControllerAndSoundLoads) {
     namespace fs = std::filesystem;
     sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);

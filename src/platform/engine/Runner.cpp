@@ -123,6 +123,8 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
     SettingsStore::SetInstance(store.get());
     // Built navmeshes are kept beside the settings, so each content version builds them once.
     NavSystem::SetCacheDirectory(dataDir + "/navmesh");
+    // The shipped scenes' meshes: installed with the assets, or where this build baked them.
+    NavSystem::SetShippedDirectories({Assets::Path("navmesh"), STICKFRONT_BUILT_NAVMESH});
 
     std::unique_ptr<InputScript> script;
     std::string sceneName;

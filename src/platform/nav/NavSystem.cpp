@@ -43,6 +43,7 @@ const glm::vec2 kGoalReach(1.f, 1.5f);
 struct Cache {
     std::map<uint64_t, std::shared_ptr<NavMesh>> meshes;
     std::string dir;
+    std::vector<std::string> shipped;
 };
 Cache& TheCache() {
     static Cache c;
@@ -112,6 +113,7 @@ NavMeshSettings& NavSystem::Settings() {
 }
 
 void NavSystem::SetCacheDirectory(const std::string& dir) { TheCache().dir = dir; }
+void NavSystem::SetShippedDirectories(std::vector<std::string> dirs) { TheCache().shipped = std::move(dirs); }
 void NavSystem::ClearMemoryCache() { TheCache().meshes.clear(); }
 
 void NavSystem::SceneLoaded(Scene&, LoadMode) { Rebuild(); }
@@ -143,7 +145,15 @@ void NavSystem::Rebuild() {
         mesh = it->second;
         _fromCache = true;
     }
-    const std::string file = cache.dir.empty() ? std::string() : cache.dir + "/" + fmt::format("{:016x}.navmesh", hash);
+    const std::string name = fmt::format("{:016x}.navmesh", hash);
+    // The build ships the meshes of the game's own scenes, so no player waits for those.
+    for (size_t i = 0; !mesh && i < cache.shipped.size(); ++i) {
+        if (auto loaded = NavMesh::Load(cache.shipped[i] + "/" + name, hash)) {
+            mesh = std::move(loaded);
+            _fromCache = true;
+        }
+    }
+    const std::string file = cache.dir.empty() ? std::string() : cache.dir + "/" + name;
     if (!mesh && !file.empty()) {
         if (auto loaded = NavMesh::Load(file, hash)) {
             mesh = std::move(loaded);

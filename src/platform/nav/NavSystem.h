@@ -62,6 +62,9 @@ public:
     static NavMeshSettings& Settings();
     /// Where built meshes are kept across runs (empty: memory only).
     static void SetCacheDirectory(const std::string& dir);
+    /// Where the build puts the meshes of the shipped scenes, read only and looked in before the
+    /// cache directory; a file is taken only if it was built from the same geometry and settings.
+    static void SetShippedDirectories(std::vector<std::string> dirs);
     /// Drops the meshes kept in memory (tests, tools).
     static void ClearMemoryCache();
 

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,48 @@ TEST_F(NavAgentTest, DiskCacheIsReusedAndADamagedFileIsRebuilt) {
     EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
     sf::NavSystem::SetCacheDirectory("");
     std::filesystem::remove_all(dir);
+}
+
+// A mesh the build shipped is taken when it was built from the same geometry, and nothing is
+// written to the data dir for it; other geometry, or a damaged file, is built as before.
+TEST_F(NavAgentTest, AShippedMeshIsTakenOnlyForItsOwnGeometry) {
+    const std::string base = ::testing::TempDir() + "/navship_" + std::to_string(::getpid());
+    const std::string shipped = base + "/shipped", data = base + "/data";
+    std::filesystem::remove_all(base);
+    Floor();
+    Box("Crate", {0, 1, 0}, {2, 2, 2});
+    // Baked as the build bakes it: by a run that caches it.
+    sf::NavSystem::SetCacheDirectory(shipped);
+    sf::NavSystem::ClearMemoryCache();
+    Build();
+    const int polys = sf::NavSystem::Instance()->Mesh()->PolygonCount();
+    sf::NavSystem::SetCacheDirectory(data);
+    sf::NavSystem::SetShippedDirectories({base + "/missing", shipped});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shipped;
+    } cases[] = {{"the same geometry", [] {}, true},
+                 {"the file damaged",
+                  [&] {
+                      for (auto& e : std::filesystem::directory_iterator(shipped)) std::filesystem::resize_file(e.path(), 64);
+                  },
+                  false},
+                 {"another crate", [] { Box("Crate2", {3, 1, 0}, {2, 2, 2}); }, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data);
+        c.change();
+        sf::NavSystem::ClearMemoryCache();
+        Build();
+        EXPECT_EQ(sf::NavSystem::Instance()->LastBuildFromCache(), c.shipped);
+        EXPECT_EQ(std::filesystem::exists(data), !c.shipped) << "a mesh is cached in the data dir only when built";
+        ASSERT_NE(sf::NavSystem::Instance()->Mesh(), nullptr);
+        if (c.shipped) EXPECT_EQ(sf::NavSystem::Instance()->Mesh()->PolygonCount(), polys);
+    }
+    sf::NavSystem::SetShippedDirectories({});
+    sf::NavSystem::SetCacheDirectory("");
+    std::filesystem::remove_all(base);
 }
 
 // Counts the notifications its object hears.
