@@ -1,0 +1,103 @@
+// The shipped levels' layouts on their real navmesh: with every gate open, the walk from the
+// player's start (and on from the foot of each drop the level is meant to be jumped down) reaches
+// each NPC on the ground, each pickup, each floor button and the finish.
+// A pickup sunk into a wall, a button out of reach, a gap in the mesh or an NPC shut outside the
+// level shows up here by name, long before a bot or a player gets stuck on it.
+
+#include "flow/ArenaFixture.h"
+
+#include "npc/EnemyBase.h"
+#include "world/GameFinishTrigger.h"
+#include "world/GateActivator.h"
+#include "world/HealthPickup.h"
+#include "world/SceneButton.h"
+#include "world/WeaponPickup.h"
+#include "platform/nav/NavSystem.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// NPCs posted this far above the start's ground (a guard on a tower) are meant to be out of reach.
+constexpr float POSTED_ABOVE = 1.5f;
+
+struct Place {
+    std::string what;
+    glm::vec3 at;
+};
+
+// A one-way drop of the layout: the navmesh stops at the brink, the player walks off it.
+struct Drop {
+    glm::vec3 top, foot;
+};
+
+struct LayoutCase {
+    int level;
+    std::vector<Drop> drops;
+};
+
+class LevelLayoutTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    template <class T> static void Collect(std::vector<Place>& out, const std::string& kind) {
+        for (T* c : sf::FindObjectsOfType<T>()) out.push_back({kind + " " + c->gameObject()->Name(), c->transform().Position()});
+    }
+    static bool Walks(const glm::vec3& from, const glm::vec3& to) {
+        std::vector<glm::vec3> corners;
+        bool complete = false;
+        return sf::NavSystem::Instance()->FindPath(from, to, corners, complete) && complete;
+    }
+};
+
+TEST_P(LevelLayoutTest, EveryNpcPickupButtonAndFinishIsReachedFromTheStart) {
+    const LayoutCase& c = GetParam();
+    GameModel::LevelIndex = c.level;
+    Open("GameLevels");
+    Frames(2);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 start = player->transform().Position();
+
+    std::vector<Place> goals;
+    for (EnemyBase* npc : sf::FindObjectsOfType<EnemyBase>())
+        if (npc->transform().Position().y < start.y + POSTED_ABOVE)
+            goals.push_back({"NPC " + npc->gameObject()->Name(), npc->transform().Position()});
+    Collect<HealthPickup>(goals, "health pickup");
+    Collect<WeaponPickup>(goals, "weapon pickup");
+    Collect<SceneButton>(goals, "floor button");
+    Collect<GameFinishTrigger>(goals, "finish");
+    ASSERT_FALSE(goals.empty());
+
+    // The NPCs go (nothing may shoot the player while the gates rise), then every gate opens
+    // and the navmesh is rebuilt through it.
+    for (auto& e : GameModel::EnemiesList)
+        if (e) sf::SceneManager::Destroy(e->gameObject());
+    GameModel::ClearEnemiesStats();
+    for (GateActivator* gate : sf::FindObjectsOfType<GateActivator>()) gate->OnPress();
+    Seconds(2.5f);
+    for (GateActivator* gate : sf::FindObjectsOfType<GateActivator>()) ASSERT_TRUE(gate->IsOpen()) << gate->gameObject()->Name();
+    const sf::NavSystem* nav = sf::NavSystem::Instance();
+    ASSERT_NE(nav->Mesh(), nullptr);
+
+    // Where the player walks from: the start, and the foot of every drop whose brink it reaches.
+    std::vector<glm::vec3> entries{start};
+    for (const Drop& d : c.drops) {
+        EXPECT_TRUE(Walks(start, d.top)) << "level " << c.level << ": the brink at " << d.top.z << " is out of reach";
+        entries.push_back(d.foot);
+    }
+    for (const Place& p : goals) {
+        bool reached = false;
+        for (const glm::vec3& from : entries) reached = reached || Walks(from, p.at);
+        EXPECT_TRUE(reached) << "level " << c.level << ": no walk to the " << p.what << " at " << p.at.x << ", " << p.at.y << ", "
+                             << p.at.z;
+    }
+}
+
+// Level 1's yard is entered by jumping down from the overlook, 4 m above it.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest,
+                         ::testing::Values(LayoutCase{1, {{{30, 4, 106}, {30, 0, 111}}}}, LayoutCase{2, {}}, LayoutCase{3, {}}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+}  // namespace
