@@ -10,6 +10,7 @@
 #include "world/HealthPickup.h"
 #include "world/SceneButton.h"
 #include "platform/ads/Ads.h"
+#include "platform/console/ConsoleVariable.h"
 #include "platform/engine/Engine.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/GuiSystem.h"
@@ -280,6 +281,13 @@ Bot* Bot::Get() {
     return e ? e->GetSystem<Bot>() : nullptr;
 }
 
+Bot::Bot() {
+    sf::ConsoleVariable::RegisterBool("bot_nextLevel", &_nextLevel,
+                                      "the bot presses NEXT LEVEL on a level's win panel and plays on");
+}
+
+Bot::~Bot() { sf::ConsoleVariable::Unregister("bot_nextLevel"); }
+
 void Bot::SetActive(bool active) {
     if (_active && !active) ReleaseAll();
     _active = active;
@@ -427,21 +435,25 @@ float Bot::SteerToward(sf::GameObject& player, const glm::vec3& point, float& ya
     return std::clamp(yawError / 20.f, -1.f, 1.f);
 }
 
-void Bot::CloseAdvert() {
+bool Bot::PressOnScreen(const std::string& element, std::string& held) {
     std::string error;
     auto* gui = sf::GuiSystem::Get();
-    if (!gui) return;
-    if (!_advertClose.empty()) {
-        gui->Release(_advertClose, error);
-        _advertClose.clear();
-        return;
+    if (!gui) return false;
+    if (!held.empty()) {
+        gui->Release(held, error);
+        held.clear();
+        return true;
     }
-    sf::GameObject* advert = sf::Engine::Instance()->Modal();
-    if (!advert) return;
-    const std::string close = advert->Name() + "/Close";
-    sf::GameObject* button = sf::GameObject::Find(close);
+    sf::GameObject* button = sf::GameObject::Find(element);
     auto* control = button ? button->GetComponent<sf::Button>() : nullptr;
-    if (control && control->IsInteractable() && gui->Press(close, error)) _advertClose = close;
+    if (!control || !control->IsInteractable() || !gui->Press(element, error)) return false;
+    held = element;
+    return true;
+}
+
+void Bot::CloseAdvert() {
+    const sf::GameObject* advert = sf::Engine::Instance()->Modal();
+    PressOnScreen(advert ? advert->Name() + "/Close" : std::string(), _advertClose);
 }
 
 void Bot::EndFrame() {
@@ -455,11 +467,13 @@ void Bot::EndFrame() {
         CloseAdvert();
         return;
     }
-    // Paused, or between lives: hands off until play resumes.
+    // Paused, or between lives: hands off until play resumes. A won level shows its panel
+    // frozen; playing on, the bot takes NEXT LEVEL there as a person would.
     sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     if (!player || sf::Time::TimeScale() == 0.f) {
         if (_mode != Mode::Idle) ReleaseAll();
         SetMode(Mode::Idle);
+        if (_nextLevel || !_panelPress.empty()) PressOnScreen(NEXT_LEVEL_BUTTON, _panelPress);
         return;
     }
     const glm::vec3 position = player->transform().Position();

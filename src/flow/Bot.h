@@ -25,6 +25,8 @@
 // target; down to a pistol, it leaves a fight that is not at arm's length for a better gun a short
 // walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
 // A spider's lava ball about to burst at its feet comes before any fight: it walks out of the blast.
+// With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
+// campaign on from level to level.
 
 #include "core/WeaponsModel.h"
 #include "platform/engine/EngineSystem.h"
@@ -45,6 +47,9 @@ public:
     /// The running engine's bot, or null.
     static Bot* Get();
 
+    Bot();
+    ~Bot() override;
+
     void SetActive(bool active);
     bool Active() const { return _active; }
 
@@ -58,6 +63,8 @@ public:
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
     static inline const std::string TURN_BUTTON = "ButtonTurn";
+    /// The level win panel's button that goes on to the next level.
+    static inline const std::string NEXT_LEVEL_BUTTON = "LevelsHUD/UILevelWin/NextLevel";
 
 private:
     /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
@@ -85,6 +92,9 @@ private:
     void ReleaseAll();
     /// With an advert over the screen: waits for its close button and presses it, as a person would.
     void CloseAdvert();
+    /// Presses a button on screen for one frame: down now, up at the next call; false when it
+    /// is not there to press.
+    bool PressOnScreen(const std::string& element, std::string& held);
 
     bool _active = false;
     Mode _mode = Mode::Idle;
@@ -122,4 +132,6 @@ private:
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
     std::string _advertClose;  // the advert's close button while the bot presses it
+    std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
+    bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
 };

@@ -1,19 +1,25 @@
 // Level mode through the real executable: the bot wins each finished level from a fresh data
-// directory, and the win is stored as the next level unlocked; a level scene started by name
-// opens level mode on it; --level is checked like every other argument.
+// directory, and the win is stored as the next level unlocked; the bot plays the campaign on
+// through NEXT LEVEL to the game-complete panel; a level scene started by name opens level mode
+// on it; --level is checked like every other argument.
 
 #include "scenarios/RunScenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 using sftest::OfType;
 using sftest::RunStickfront;
 
 namespace {
+
+constexpr int LAST_LEVEL = 15;
 
 struct BotCase {
     int level;
@@ -42,7 +48,8 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     // Read back from the store: the fresh directory started at 1.
     auto states = OfType(r.trace, "state");
     EXPECT_EQ(states.front()["model"]["LevelUnlocked"], 1);
-    EXPECT_EQ(states.back()["model"]["LevelUnlocked"], c.level + 1);
+    // The last level has no next one to open: its win stores nothing.
+    EXPECT_EQ(states.back()["model"]["LevelUnlocked"], c.level < LAST_LEVEL ? c.level + 1 : 1);
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "a won level stays frozen on its panel";
     for (auto& s : states) {
         if (!s.contains("position")) continue;
@@ -61,10 +68,49 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                                            BotCase{10, 1, 300}, BotCase{10, 7, 300}, BotCase{10, 13, 300},
                                            BotCase{11, 1, 300}, BotCase{11, 7, 300}, BotCase{11, 13, 300},
                                            BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300},
-                                           BotCase{13, 1, 300}, BotCase{13, 3, 300}, BotCase{13, 7, 300}),
+                                           BotCase{13, 1, 300}, BotCase{13, 3, 300}, BotCase{13, 7, 300},
+                                           BotCase{14, 1, 300}, BotCase{14, 7, 300}, BotCase{14, 13, 300},
+                                           BotCase{15, 1, 300}, BotCase{15, 7, 300}, BotCase{15, 13, 300}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
+
+// The campaign in one run, as a person plays it on: each win's panel answered with NEXT LEVEL,
+// up to the last level, whose win shows the game-complete panel. It starts at the first level
+// from which every later one is listed: level 1 once all fifteen are.
+TEST(LevelScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
+    const std::vector<int> listed = sftest::ListedLevels();
+    const std::set<int> have(listed.begin(), listed.end());
+    ASSERT_TRUE(have.count(LAST_LEVEL)) << "the last level is not listed";
+    int first = LAST_LEVEL;
+    while (first > 1 && have.count(first - 1)) --first;
+    const int levels = LAST_LEVEL - first + 1;
+    auto r = RunStickfront({"--headless", "--scene", "GameLevels", "--level", std::to_string(first), "--bot", "--exec",
+                            "bot_nextLevel 1", "--seed", "1", "--seconds", std::to_string(300 * levels), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::vector<std::string> played, expected;
+    for (auto& s : OfType(r.trace, "scene"))
+        if (s["mode"] == "additive") played.push_back(s["name"].get<std::string>());
+    std::vector<int> won, expectedWins;
+    const std::regex win("SetGameWin  GameModel.LevelIndex=([0-9]+) , .*");
+    for (auto& l : OfType(r.trace, "log")) {
+        std::smatch m;
+        const std::string line = l["line"].get<std::string>();
+        if (std::regex_match(line, m, win)) won.push_back(std::stoi(m[1]));
+    }
+    for (int level = first; level <= LAST_LEVEL; ++level) {
+        expected.push_back("Level" + std::to_string(level));
+        expectedWins.push_back(level);
+    }
+    EXPECT_EQ(played, expected) << "each level once, in order, and nothing after the last";
+    EXPECT_EQ(won, expectedWins);
+    for (auto& e : OfType(r.trace, "event")) EXPECT_NE(e["name"], "OnGameOver") << "the bot died at " << e["t"];
+    auto states = OfType(r.trace, "state");
+    EXPECT_EQ(states.front()["model"]["LevelUnlocked"], 1);
+    EXPECT_EQ(states.back()["model"]["LevelUnlocked"], LAST_LEVEL);
+    EXPECT_EQ(states.back()["timeScale"], 0.0) << "the campaign ends frozen on its panel";
+}
 
 TEST(LevelScenario, ALevelSceneByNameOpensLevelModeOnIt) {
     auto r = RunStickfront({"--headless", "--scene", "Level2", "--seconds", "3", "--quiet"});

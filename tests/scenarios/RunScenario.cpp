@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,19 @@ RunResult Run(std::vector<std::string> prefix, std::vector<std::string> args, bo
     return r;
 }
 }  // namespace
+
+std::vector<int> ListedLevels() {
+    std::ifstream in(STICKFRONT_SOURCE_ASSETS "/scenes/index.json");
+    const auto index = nlohmann::json::parse(in);
+    std::vector<int> levels;
+    const std::regex name("Level([0-9]+)");
+    for (const auto& scene : index["scenes"]) {
+        std::smatch m;
+        const std::string s = scene.get<std::string>();
+        if (std::regex_match(s, m, name)) levels.push_back(std::stoi(m[1]));
+    }
+    return levels;
+}
 
 std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& trace, const std::string& type) {
     std::vector<nlohmann::json> out;

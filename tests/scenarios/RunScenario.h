@@ -39,6 +39,9 @@ Image LoadPng(const std::string& path);
 /// The trace lines of a type ("log", "event", "state", "scene").
 std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& trace, const std::string& type);
 
+/// The level numbers the shipped scene index lists ("Level1", "Level14"...), in its order.
+std::vector<int> ListedLevels();
+
 /// A fresh, empty directory under the system's temporary folder.
 std::string FreshDir(const std::string& tag);
 
