@@ -131,22 +131,6 @@ namespace {
 // Registered at start-up so that --exec can set it before the first corpse falls.
 const bool& g_keepSimulated = DebugDraw::Switch(
     "phys_keepRagdollsSimulated", "1: bodies at rest are never frozen (corpses lie simulated, as Bullet alone would keep them)");
-
-// Bullet bounds every awake object each step, and scenery, triggers and kinematic followers
-// never sleep. Of those only the bodies Bullet moves itself need it: everything else moves only
-// when the scene moves it, and is bounded then (Place). Left unbounded, resting scenery also
-// settles into the broadphase's tree of things at rest, which rays and pair searches walk less.
-class BoundedWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
-        }
-    }
-};
 }  // namespace
 
 bool PhysicsSystem::FreezingAllowed() { return !g_keepSimulated; }
@@ -160,7 +144,7 @@ PhysicsSystem::PhysicsSystem()
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<BoundedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
