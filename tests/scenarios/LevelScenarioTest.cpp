@@ -86,7 +86,7 @@ TEST(LevelScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
     while (first > 1 && have.count(first - 1)) --first;
     const int levels = LAST_LEVEL - first + 1;
     auto r = RunStickfront({"--headless", "--scene", "GameLevels", "--level", std::to_string(first), "--bot", "--exec",
-                            "bot_nextLevel 1", "--seed", "1", "--seconds", std::to_string(300 * levels), "--quiet"});
+                            "bot_nextLevel 1", "--seed", "1", "--seconds", std::to_string(200 * levels), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<std::string> played, expected;
