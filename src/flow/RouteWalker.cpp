@@ -29,6 +29,9 @@ constexpr float CORNER_REACHED = 1.2f;  // metres; a route corner this close is 
 constexpr int BACK_OFF_FRAMES = 24;     // a stuck walk backs off for this long before it plans again
 constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
 constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot walks for a better gun
+// metres; an NPC this close is no goal to walk to: one that no shot reaches there (a spider
+// under the line of fire, one pressed against a gate) would hold the walk on its spot for good
+constexpr float ARRIVED = 5.f;
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -125,6 +128,16 @@ sf::NavSystem* Mesh() {
 }
 
 }  // namespace
+
+const char* RouteWalker::GoalKindName(GoalKind kind) {
+    switch (kind) {
+        case GoalKind::Health: return "health";
+        case GoalKind::Weapon: return "weapon";
+        case GoalKind::Finish: return "finish";
+        case GoalKind::Button: return "button";
+        default: return "npc";
+    }
+}
 
 bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to) {
     // Rays half a metre over the line between them (so that they follow stairs and ramps), down
@@ -252,24 +265,37 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
         return points;
     };
 
+    // A finish that can be reached ends the level at once: a health pack or a better gun farther
+    // than it is not worth the walk (nor the fire on the way), unless there is no gun at all.
+    float toFinish = std::numeric_limits<float>::max();
+    const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
     std::optional<glm::vec3> goal;
-    if (GameModel::Health() < HURT) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false);
+    GoalKind kind = GoalKind::Health;
+    float toGoal = 0.f;
+    if (GameModel::Health() < HURT) {
+        goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false, &toGoal);
+        if (goal && finish && toFinish < toGoal) goal = finish, kind = GoalKind::Finish;
+    }
     const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol))
-        goal = NearestByRoute(*nav, position, PickupNames::WeaponPoints(), false);
+    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
+        goal = NearestByRoute(*nav, position, PickupNames::WeaponPoints(), false, &toGoal);
+        kind = GoalKind::Weapon;
+        if (goal && finish && toFinish < toGoal && GameModel::ActiveWeapon != WeaponTypes::None) goal = finish, kind = GoalKind::Finish;
+    }
     if (!goal) {
         std::vector<glm::vec3> enemies;
         for (const auto& entry : GameModel::EnemiesList)
-            if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam)
+            if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam &&
+                                                               HorizontalDistance(enemy->transform().Position(), position) > ARRIVED)
                 enemies.push_back(enemy->transform().Position());
-        float toEnemy = 0.f, toFinish = 0.f;
+        float toEnemy = 0.f;
         goal = NearestByRoute(*nav, position, enemies, true, &toEnemy);
+        kind = GoalKind::Npc;
         // A finish nearer than every NPC that can be reached ends the level sooner than hunting
         // them down, and a level spawner would never let that hunt end.
-        const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
-        if (finish && toFinish < toEnemy) goal = finish;
+        if (finish && toFinish < toEnemy) goal = finish, kind = GoalKind::Finish;
     }
-    if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
+    if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true), kind = GoalKind::Finish;
     if (!goal) return std::nullopt;
 
     // Out of reach: a floor button that can be reached may open the way; with none left, a finish
@@ -278,12 +304,13 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
     RouteLength(*nav, position, *goal, reachable);
     if (!reachable) {
         if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false))
-            goal = button;
+            goal = button, kind = GoalKind::Button;
         else if (auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false))
-            goal = finish;
+            goal = finish, kind = GoalKind::Finish;
     }
 
     _goal = *goal;
+    _goalKind = kind;
     _hasGoal = true;
     return Follow(player, _goal);
 }

@@ -41,8 +41,12 @@ public:
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
     /// Whether the route planned last reaches its goal.
     bool RouteComplete() const { return _routeComplete; }
-    /// The level goal chosen last, if any.
+    /// What a level goal is.
+    enum class GoalKind { Health, Weapon, Npc, Finish, Button };
+    static const char* GoalKindName(GoalKind kind);
+    /// The level goal chosen last, if any, and what it is.
     std::optional<glm::vec3> Goal() const { return _hasGoal ? std::optional<glm::vec3>(_goal) : std::nullopt; }
+    GoalKind CurrentGoalKind() const { return _goalKind; }
     /// True when holding a pistol with a better gun a short route away (checked twice a second).
     bool BetterGunNearby(const glm::vec3& position);
 
@@ -83,6 +87,7 @@ private:
     /// The level goal chosen last, and frames until the next choice.
     glm::vec3 _goal{0.f};
     bool _hasGoal = false;
+    GoalKind _goalKind = GoalKind::Npc;
     int _goalFrames = 0;
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;
