@@ -269,6 +269,8 @@ bool Bot::OnTarget(const sf::GameObject& player) const {
     // take the rounds), and a magazine spent on rock leaves a pistol for the fights that follow.
     // A pistol never runs dry, and its shot comes a moment after the press: it fires on the aim.
     if (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol) return true;
+    // Under fire there is no time for that: the gun sprays on the aim, as a person's would.
+    if (_hurtFrames < HURT_MEMORY) return true;
     const HitTarget* first = HitTarget::InLineOfFire(player.transform().Position(), player.transform().Forward(),
                                                      StickmanController::LINE_OF_FIRE_LOW,
                                                      StickmanController::LINE_OF_FIRE_HIGH, StickmanController::SHOT_RANGE);
@@ -345,6 +347,13 @@ void Bot::EndFrame() {
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
     // A lava ball that is about to burst at the feet outweighs any fight: step out of it first.
+    if (inLevel && _hurtFrames == 0)
+        if (auto way = _walker.OutOfHarm(*player)) {
+            SetMode(Mode::Route);
+            SetFire(false);
+            Walk(*way);
+            return;
+        }
     if (inLevel)
         if (auto way = _walker.DodgeLava(*player)) {
             SetMode(Mode::Route);

@@ -32,6 +32,7 @@ constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot wa
 // metres; an NPC this close is no goal to walk to: one that no shot reaches there (a spider
 // under the line of fire, one pressed against a gate) would hold the walk on its spot for good
 constexpr float ARRIVED = 5.f;
+constexpr float OFF_MESH = 0.3f;        // metres between the feet and the mesh that put them off it
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -239,16 +240,40 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
         if (clearance > bestClearance) bestClearance = clearance, best = to;
     }
     if (!best) return std::nullopt;
+    return StepTo(player, *best);
+}
+
+RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point) {
     // A way out behind is walked backwards: turning about first would carry the body on toward
-    // the ball, and the swing of the turn off a narrow path.
+    // the danger, and the swing of the turn off a narrow path.
     const sf::Transform& t = player.transform();
+    const glm::vec3 position = t.Position();
     float yawError = 0.f;
-    SteerToward(t, *best, yawError);
+    SteerToward(t, point, yawError);
     const bool backwards = std::abs(yawError) > 90.f;
     Stride stride;
-    stride.turn = backwards ? SteerToward(t, 2.f * position - *best, yawError) : SteerToward(t, *best, yawError);
+    stride.turn = backwards ? SteerToward(t, 2.f * position - point, yawError) : SteerToward(t, point, yawError);
     stride.walk = std::abs(yawError) < 60.f ? (backwards ? -1.f : 1.f) : 0.f;
     return stride;
+}
+
+std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& player) const {
+    // Damage zones are holes in the navmesh, so feet that are burning and stand off the mesh
+    // stand in lava (a fight's step back, or a wide bend at its edge, carried them there): the
+    // nearest walkable ground comes before anything else, as a person jumps out of a fire.
+    const sf::NavSystem* nav = Mesh();
+    if (!nav) return std::nullopt;
+    const glm::vec3 position = player.transform().Position();
+    glm::vec3 onMesh;
+    // The mesh keeps half a metre off a pool's edge, and the body is 0.35 m wide: feet that far
+    // off the mesh are at the rim or in it.
+    if (!nav->SamplePosition(position, glm::vec3(3.f, 1.5f, 3.f), onMesh) || HorizontalDistance(onMesh, position) < OFF_MESH)
+        return std::nullopt;
+    // Aimed a little past the edge, so that the body ends on the mesh and not on its rim.
+    const glm::vec3 out = onMesh - position;
+    const float length = glm::length(glm::vec2(out.x, out.z));
+    const glm::vec3 aim = length > 1e-3f ? onMesh + glm::vec3(out.x, 0.f, out.z) / length * 0.5f : onMesh;
+    return StepTo(player, aim);
 }
 
 std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& player) {

@@ -37,6 +37,9 @@ public:
     /// A lava ball about to burst within reach: the way out of its blast along the mesh, as a
     /// person steps away from one; none when none threatens.
     std::optional<Stride> DodgeLava(const sf::GameObject& player) const;
+    /// Burning feet off the navmesh stand in a damage zone: the step back onto the nearest
+    /// walkable ground; none while the feet are on the mesh.
+    std::optional<Stride> OutOfHarm(const sf::GameObject& player) const;
     /// Steers along the current route; re-plans toward `goal` now and then.
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
     /// Whether the route planned last reaches its goal.
@@ -79,6 +82,9 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
+    /// Walks toward a point close by, backwards when it lies behind.
+    static Stride StepTo(const sf::GameObject& player, const glm::vec3& point);
+
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;
     glm::vec3 _routeGoal{0.f};
