@@ -48,6 +48,7 @@ constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is f
 constexpr float ABOVE = 1.5f;          // metres; an NPC this much higher stands on a wall or a ledge
 constexpr int HURT_MEMORY = 60;        // ...for this many frames after the health bar last fell
 constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
+constexpr int BURNT_FRAMES = 3;        // a damage zone burns once a fixed step, not every frame
 
 const char* ModeName(Bot::Mode m) {
     switch (m) {
@@ -347,7 +348,7 @@ void Bot::EndFrame() {
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
     // A lava ball that is about to burst at the feet outweighs any fight: step out of it first.
-    if (inLevel && _hurtFrames == 0)
+    if (inLevel && _hurtFrames < BURNT_FRAMES)
         if (auto way = _walker.OutOfHarm(*player)) {
             SetMode(Mode::Route);
             SetFire(false);

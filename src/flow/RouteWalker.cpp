@@ -178,9 +178,11 @@ bool RouteWalker::SafeToBackAway(const sf::GameObject& player) {
     if (!nav) return false;
     const glm::vec3 position = player.transform().Position();
     const glm::vec3 behind = position - player.transform().Forward() * 1.5f;
+    // The nearest point of the mesh may lie well beside the one asked about (over a pool's rim,
+    // say): the ground behind counts only when the mesh is right there.
     glm::vec3 onMesh;
     return nav->SamplePosition(behind, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
-           ClearWalk(position, behind);
+           HorizontalDistance(onMesh, behind) < OFF_MESH && ClearWalk(position, behind);
 }
 
 bool RouteWalker::Reachable(const glm::vec3& from, const glm::vec3& to) {
@@ -240,12 +242,13 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
         if (clearance > bestClearance) bestClearance = clearance, best = to;
     }
     if (!best) return std::nullopt;
-    return StepTo(player, *best);
+    return StepTo(player, *best, false);
 }
 
-RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point) {
+RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry) {
     // A way out behind is walked backwards: turning about first would carry the body on toward
-    // the danger, and the swing of the turn off a narrow path.
+    // the danger, and the swing of the turn off a narrow path. In a hurry the legs move while the
+    // body turns, a way out square to the side walked along as it comes round.
     const sf::Transform& t = player.transform();
     const glm::vec3 position = t.Position();
     float yawError = 0.f;
@@ -253,7 +256,7 @@ RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm:
     const bool backwards = std::abs(yawError) > 90.f;
     Stride stride;
     stride.turn = backwards ? SteerToward(t, 2.f * position - point, yawError) : SteerToward(t, point, yawError);
-    stride.walk = std::abs(yawError) < 60.f ? (backwards ? -1.f : 1.f) : 0.f;
+    stride.walk = std::abs(yawError) < (hurry ? 90.f : 60.f) ? (backwards ? -1.f : 1.f) : 0.f;
     return stride;
 }
 
@@ -273,7 +276,7 @@ std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& 
     const glm::vec3 out = onMesh - position;
     const float length = glm::length(glm::vec2(out.x, out.z));
     const glm::vec3 aim = length > 1e-3f ? onMesh + glm::vec3(out.x, 0.f, out.z) / length * 0.5f : onMesh;
-    return StepTo(player, aim);
+    return StepTo(player, aim, true);
 }
 
 std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& player) {

@@ -82,8 +82,8 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
-    /// Walks toward a point close by, backwards when it lies behind.
-    static Stride StepTo(const sf::GameObject& player, const glm::vec3& point);
+    /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
+    static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;
