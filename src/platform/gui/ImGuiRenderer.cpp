@@ -1,5 +1,6 @@
 #include "platform/gui/ImGuiRenderer.h"
 
+#include "platform/gui/TextAtlas.h"
 #include "platform/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
@@ -39,6 +40,23 @@ noperspective in vec2 vUv;
 noperspective in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
+)";
+
+// A glyph quad's uv are texel coordinates in the atlas, which is drawn one texel to a pixel: the
+// texel is fetched, never filtered. Red is the glyph's coverage, green its shadow's; the text
+// goes over its shadow (black at 150/255 of the label's alpha) in the one blend.
+const char* kText = R"(#version 330 core
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec2 c = texelFetch(uTexture, ivec2(vUv), 0).rg;
+    float text = vColor.a * c.r;
+    float shadow = vColor.a * 0.588 * c.g * (1.0 - text);
+    float a = text + shadow;
+    oColor = vec4(vColor.rgb * (text / max(a, 1e-6)), a);
+}
 )";
 
 // Rounded-box vertices carry their distance-field coordinates (in corner radii) in uv, shifted by
@@ -93,13 +111,19 @@ ImGuiRenderer::~ImGuiRenderer() {
     if (_textured) glDeleteProgram(_textured);
     if (_solid) glDeleteProgram(_solid);
     if (_box) glDeleteProgram(_box);
+    if (_text) glDeleteProgram(_text);
+    if (_textTexture) glDeleteTextures(1, &_textTexture);
 }
 
 bool ImGuiRenderer::Init(std::string& error) {
     _textured = ShaderProgram::Link(kVertex, kTextured, error);
     _solid = _textured ? ShaderProgram::Link(kVertex, kSolid, error) : 0;
     _box = _solid ? ShaderProgram::Link(kVertex, kBox, error) : 0;
-    if (!_box) return false;
+    _text = _box ? ShaderProgram::Link(kVertex, kText, error) : 0;
+    if (!_text) return false;
+    _textProj = glGetUniformLocation(_text, "uProj");
+    glUseProgram(_text);
+    glUniform1i(glGetUniformLocation(_text, "uTexture"), 0);
     _texturedProj = glGetUniformLocation(_textured, "uProj");
     _solidProj = glGetUniformLocation(_solid, "uProj");
     _boxProj = glGetUniformLocation(_box, "uProj");
@@ -123,6 +147,12 @@ bool ImGuiRenderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenTextures(1, &_textTexture);
+    glBindTexture(GL_TEXTURE_2D, _textTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(ImTextureID(intptr_t(_fontTexture)));
     io.BackendRendererName = "stickfront-gl3";
@@ -144,7 +174,26 @@ bool ImGuiRenderer::Init(std::string& error) {
     return true;
 }
 
-void ImGuiRenderer::Render(const ImDrawData* data) {
+void ImGuiRenderer::UploadText(TextAtlas& text) {
+    const TextAtlas::DirtyRows rows = text.TakeDirty();
+    const bool resized = text.Width() != _textWidth || text.Height() != _textHeight;
+    if (!resized && rows.y1 <= rows.y0) return;
+    glBindTexture(GL_TEXTURE_2D, _textTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (resized) {
+        _textWidth = text.Width();
+        _textHeight = text.Height();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, _textWidth, _textHeight, 0, GL_RG, GL_UNSIGNED_BYTE, text.Pixels());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _textWidth, rows.y1 - rows.y0, GL_RG, GL_UNSIGNED_BYTE,
+                        text.Pixels() + size_t(rows.y0) * size_t(_textWidth) * 2);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ImGuiRenderer::Render(const ImDrawData* data, TextAtlas* text) {
+    if (text) UploadText(*text);
     const int fbW = int(data->DisplaySize.x * data->FramebufferScale.x);
     const int fbH = int(data->DisplaySize.y * data->FramebufferScale.y);
     if (fbW <= 0 || fbH <= 0 || data->TotalVtxCount == 0) return;
@@ -163,6 +212,8 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
     const float t = data->DisplayPos.y, b = t + data->DisplaySize.y;
     const float proj[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0,
                             (r + l) / (l - r), (t + b) / (b - t), 0, 1.f};
+    glUseProgram(_text);
+    glUniformMatrix4fv(_textProj, 1, GL_FALSE, proj);
     glUseProgram(_box);
     glUniformMatrix4fv(_boxProj, 1, GL_FALSE, proj);
     glUseProgram(_solid);
@@ -193,6 +244,13 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
             glScissor(int(lo.x), int(fbH - hi.y), int(hi.x - lo.x), int(hi.y - lo.y));
             const bool atlas = cmd.GetTexID() == ImTextureID(intptr_t(_fontTexture));
             glBindTexture(GL_TEXTURE_2D, GLuint(intptr_t(cmd.GetTexID())));
+            if (cmd.GetTexID() == ImTextureID(intptr_t(_textTexture))) {
+                if (current != _text) glUseProgram(current = _text);
+                glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+                                         sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                         (void*)(intptr_t(cmd.IdxOffset * sizeof(ImDrawIdx))), GLint(cmd.VtxOffset));
+                continue;
+            }
             // Runs of triangles of one kind, in order: flat ones skip the texture.
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
