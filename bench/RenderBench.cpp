@@ -8,6 +8,8 @@
 // of its labels (2): 1 - 0 is the HUD's share of a drawn frame, 1 - 2 its text's.
 // BM_ArenaHudDrawn draws the same HUD over a cleared frame with no scene at all, so its cost
 // stands alone: nothing (0), the HUD without labels (1), the whole HUD (2).
+// Beside the wall time each reports process_cpu_ms: the CPU time of every thread of the process
+// (the rasteriser's included) per frame, which a busy machine disturbs far less than wall time.
 
 #include "BenchSetup.h"
 
@@ -19,6 +21,7 @@
 
 #include <epoxy/gl.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -66,15 +69,27 @@ struct DrawnArena {
     std::unique_ptr<sf::GuiDrawer> gui;
 };
 
-void Rates(benchmark::State& state) {
-    state.counters["frames_per_wall_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
+
+// Call before the timed loop and after it.
+struct ProcessCpu {
+    double start = ProcessCpuMs();
+    void Report(benchmark::State& state) const {
+        state.counters["frames_per_wall_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        if (state.iterations() > 0) state.counters["process_cpu_ms"] = (ProcessCpuMs() - start) / double(state.iterations());
+    }
+};
 
 void BM_ArenaFrameDrawn(benchmark::State& state) {
     const int mode = int(state.range(0));
     DrawnArena arena;
     if (!arena.Open(state, mode != 0)) return;
     if (mode == 2) DrawnArena::HideLabels();
+    const ProcessCpu cpu;
     for (auto _ : state) {
         arena.renderer->Render(arena.window.Width(), arena.window.Height());
         arena.window.Swap();
@@ -83,7 +98,7 @@ void BM_ArenaFrameDrawn(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["draw_calls"] = stats.drawCalls;
     if (arena.gui) state.counters["ui_items"] = arena.gui->LastItemCount();
-    Rates(state);
+    cpu.Report(state);
 }
 BENCHMARK(BM_ArenaFrameDrawn)->ArgName("hud")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
@@ -93,6 +108,7 @@ void BM_ArenaHudDrawn(benchmark::State& state) {
     if (!arena.Open(state, true)) return;
     if (mode == 1) DrawnArena::HideLabels();
     const int w = arena.window.Width(), h = arena.window.Height();
+    const ProcessCpu cpu;
     for (auto _ : state) {
         glViewport(0, 0, w, h);
         glClearColor(0.3f, 0.4f, 0.5f, 1.f);
@@ -101,7 +117,7 @@ void BM_ArenaHudDrawn(benchmark::State& state) {
         arena.window.Swap();
     }
     state.counters["ui_items"] = arena.gui->LastItemCount();
-    Rates(state);
+    cpu.Report(state);
 }
 BENCHMARK(BM_ArenaHudDrawn)->ArgName("hud")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
