@@ -1,0 +1,53 @@
+#pragma once
+// FollowCamera: keeps the player's camera out of walls and rocks. The camera rides on the player
+// at the offset and angle its content gives it, looking at the player's head. When level geometry
+// stands across the line from the head to that place, or the place lies inside it, the camera
+// comes in along its own line of sight to just in front of it (so it still looks at the head),
+// and eases back out once the way is clear; beside a wall it keeps a hand's breadth away so its
+// near plane never cuts into the wall. Characters, corpses, pickups, triggers and anything a body
+// moves never push it, and a post thinner than the probe is looked past rather than jumped in
+// front of.
+
+#include "platform/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+class FollowCamera : public sf::Component {
+    SF_COMPONENT(FollowCamera)
+public:
+    void Reflect(sf::Reflector& r) override;
+    void Start() override;
+    void LateUpdate() override;
+
+    /// Metres from the head along the line of sight to the camera now, and with nothing in the way.
+    float Distance() const { return _distance; }
+    float FullDistance() const { return _fullDistance; }
+
+    /// Half the width of the probe: something narrower than this, a post or a beam, is looked
+    /// past rather than jumped in front of.
+    float _radius = 0.4f;
+    /// Kept between the camera and a wall it stands in front of, along the line of sight.
+    float _margin = 0.2f;
+    /// Kept between the camera and a wall or ceiling beside it; more than the near plane's half
+    /// width, so the near plane stays out of the wall.
+    float _clearance = 0.2f;
+    /// Seconds in which the way back out is mostly covered once it is clear.
+    float _returnTime = 0.25f;
+
+private:
+    /// How far along the line from the head the camera may stand this frame.
+    float ClearDistance(const glm::vec3& head, const glm::vec3& direction, float full, const glm::quat& rotation) const;
+    /// Whether what the line of sight meets is wider than the probe both ways (a wall, not a post).
+    bool Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::quat& rotation) const;
+    /// How far to move a camera at `place` sideways (and up or down) to keep its clearance.
+    glm::vec3 SideClearance(const glm::vec3& place, const glm::quat& rotation) const;
+
+    /// The object the camera rides on; once it is re-parented (the player died) it stays put.
+    sf::Ref<sf::GameObject> _rider;
+    bool _following = false;
+    glm::vec3 _head{0.f};       ///< in the rider's space: where the camera's line of sight crosses its axis
+    glm::vec3 _direction{0.f};  ///< in the rider's space, unit: from the head to the camera
+    float _fullDistance = 0.f;  ///< in the rider's space
+    float _distance = -1.f;     ///< world metres; below 0 until the first placement
+};
