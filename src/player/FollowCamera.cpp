@@ -1,10 +1,11 @@
 #include "player/FollowCamera.h"
 
+#include "platform/engine/EngineSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Time.h"
+#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,15 @@ SF_REGISTER_COMPONENT(FollowCamera);
 
 namespace {
 
-// Level geometry only: characters (8) and corpses (9) stand in the view, not in the camera's way.
 // Metres a second: the slowest the camera goes back out.
 constexpr float MIN_RETURN_SPEED = 1.f;
 
+// The most one frame's walking or turning carries over into the next probe: metres, and the
+// cosine of half of 60 degrees.
+constexpr float MAX_STRIDE = 1.f;
+constexpr float MAX_TURN_COS_HALF = 0.866f;
+
+// Level geometry only: characters (8) and corpses (9) stand in the view, not in the camera's way.
 const uint32_t LEVEL_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
 
 // How far a ray goes before it meets a static collider, at most length. Anything a body moves
@@ -34,6 +40,18 @@ float StaticHit(glm::vec3 origin, const glm::vec3& direction, float length) {
     }
     return length;
 }
+
+// Runs the cameras' probes after every FixedUpdate of a step and before the physics step itself,
+// whose own bringing up to date of the world then finds nothing left to do.
+class FollowCameraProbes : public sf::EngineSystem {
+public:
+    int Order() const override { return -1; }
+    void FixedStep(float dt) override {
+        for (FollowCamera* camera : sf::SceneManager::FindObjectsOfType<FollowCamera>())
+            if (camera->IsActiveAndEnabled()) camera->Probe(dt);
+    }
+};
+SF_REGISTER_SYSTEM(FollowCameraProbes);
 
 }  // namespace
 
@@ -59,11 +77,20 @@ void FollowCamera::Start() {
     _fullDistance = along;
     _direction = -forward;
     _distance = -1.f;
+    _place = place;
+    _seen[0] = _seen[1] = RiderPose();
     _following = true;
 }
 
-float FollowCamera::ClearDistance(const glm::vec3& head, const glm::vec3& direction, float full,
-                                  const glm::quat& rotation) const {
+FollowCamera::Pose FollowCamera::RiderPose() const {
+    const sf::Transform& t = _rider->transform();
+    return {t.Position(), t.Rotation()};
+}
+
+float FollowCamera::ClearDistance(const Pose& rider) const {
+    const glm::vec3 head = rider.position + rider.rotation * _head;
+    const glm::vec3 direction = rider.rotation * _direction;
+    const float full = _fullDistance;
     const float reach = full + _margin;
     const float hit = StaticHit(head, direction, reach);
     if (hit >= reach) return full;
@@ -74,7 +101,7 @@ float FollowCamera::ClearDistance(const glm::vec3& head, const glm::vec3& direct
     // back (rays meet no back faces, and none starting inside a collider).
     const glm::vec3 place = head + direction * full;
     const bool inside = StaticHit(place, -direction, full - hit) >= full - hit;
-    if (!inside && !Wide(head, direction, reach, rotation)) return full;
+    if (!inside && !Wide(head, direction, reach, rider.rotation * transform().LocalRotation())) return full;
     return std::max(hit - _margin, 0.f);
 }
 
@@ -100,33 +127,56 @@ glm::vec3 FollowCamera::SideClearance(const glm::vec3& place, const glm::quat& r
     return push;
 }
 
-void FollowCamera::LateUpdate() {
-    if (!_following) return;
-    sf::GameObject* rider = _rider.Get();
-    if (!rider || gameObject()->Parent() != rider) {
-        _following = false;  // left behind where the player fell
-        return;
+FollowCamera::Pose FollowCamera::Ahead(int frames) const {
+    // A jump (a restart, a teleport) is no motion to go on with.
+    if (glm::distance(_seen[0].position, _seen[1].position) > MAX_STRIDE ||
+        std::abs(glm::dot(_seen[0].rotation, _seen[1].rotation)) < MAX_TURN_COS_HALF)
+        frames = 0;
+    Pose pose = RiderPose();
+    const glm::vec3 stride = _seen[0].position - _seen[1].position;
+    const glm::quat turn = _seen[0].rotation * glm::inverse(_seen[1].rotation);
+    for (int i = 0; i < frames; ++i) {
+        pose.position += stride;
+        pose.rotation = glm::normalize(turn * pose.rotation);
     }
-    const sf::Transform& base = rider->transform();
-    const glm::vec3 head = base.TransformPoint(_head);
-    const glm::vec3 toPlace = base.TransformPoint(_head + _direction * _fullDistance) - head;
-    const float full = glm::length(toPlace);
-    if (full < 1e-4f) return;
-    const glm::vec3 direction = toPlace / full;
-    const glm::quat rotation = base.Rotation() * transform().LocalRotation();
+    return pose;
+}
 
-    const float wanted = ClearDistance(head, direction, full, rotation);
+void FollowCamera::Probe(float dt) {
+    if (!_following || !_rider || gameObject()->Parent() != _rider.Get()) return;
+    // The player moves after this, in the frame's late update, and a frame may pass with no
+    // physics step: stay clear of where it stands now and of where it will stand one and two
+    // frames on if it keeps moving as it did over the last frame.
+    const Pose poses[] = {Ahead(0), Ahead(1), Ahead(2)};
+    float wanted = _fullDistance;
+    for (const Pose& pose : poses) wanted = std::min(wanted, ClearDistance(pose));
     if (_distance < 0.f || wanted <= _distance) {
         _distance = wanted;  // in at once: never a frame behind the wall
     } else {
-        // Mostly a fraction of the way each frame, and never slower than a walk, so that it
+        // Mostly a fraction of the way each step, and never slower than a walk, so that it
         // arrives instead of creeping up on the last centimetres.
-        const float dt = sf::Time::DeltaTime();
         const float keep = _returnTime > 0.f ? std::exp(-dt / _returnTime) : 0.f;
         _distance = std::min(wanted, std::max(wanted - (wanted - _distance) * keep, _distance + MIN_RETURN_SPEED * dt));
     }
-    const glm::vec3 push = SideClearance(head + direction * _distance, rotation);
-    glm::vec3 local = _head + _direction * (_fullDistance * _distance / full);
-    if (push != glm::vec3(0.f)) local += glm::vec3(base.WorldToLocal() * glm::vec4(push, 0.f));
-    transform().SetLocalPosition(local);
+    _place = _head + _direction * _distance;
+    // Beside a wall, the biggest step aside that any of the poses asks for, in the rider's frame.
+    glm::vec3 aside(0.f);
+    for (const Pose& pose : {poses[1], poses[2]}) {
+        const glm::vec3 push = SideClearance(pose.position + pose.rotation * _place, pose.rotation * transform().LocalRotation());
+        const glm::vec3 local = glm::inverse(pose.rotation) * push;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(local[k]) > std::abs(aside[k])) aside[k] = local[k];
+    }
+    _place += aside;
+}
+
+void FollowCamera::LateUpdate() {
+    if (!_following) return;
+    if (!_rider || gameObject()->Parent() != _rider.Get()) {
+        _following = false;  // left behind where the player fell
+        return;
+    }
+    _seen[1] = _seen[0];
+    _seen[0] = RiderPose();
+    transform().SetLocalPosition(_place);
 }

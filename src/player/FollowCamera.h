@@ -5,8 +5,13 @@
 // comes in along its own line of sight to just in front of it (so it still looks at the head),
 // and eases back out once the way is clear; beside a wall it keeps a hand's breadth away so its
 // near plane never cuts into the wall. Characters, corpses, pickups, triggers and anything a body
-// moves never push it, and a post thinner than the probe is looked past rather than jumped in
-// front of.
+// moves never push it, and a post or beam thinner than the probe is looked past rather than
+// jumped in front of.
+//
+// The camera asks the physics world only just before each physics step, where the world is
+// brought up to date anyway: a query elsewhere in the frame would bring it up to date at another
+// moment, which reorders Bullet's contacts and so changes how every later fight plays out. The
+// probe therefore sees the player as the last frame left it, and looks a frame or two ahead.
 
 #include "platform/scene/Component.h"
 
@@ -19,6 +24,9 @@ public:
     void Reflect(sf::Reflector& r) override;
     void Start() override;
     void LateUpdate() override;
+
+    /// Works out where the camera stands; run just before a physics step of dt seconds.
+    void Probe(float dt);
 
     /// Metres from the head along the line of sight to the camera now, and with nothing in the way.
     float Distance() const { return _distance; }
@@ -36,18 +44,27 @@ public:
     float _returnTime = 0.25f;
 
 private:
-    /// How far along the line from the head the camera may stand this frame.
-    float ClearDistance(const glm::vec3& head, const glm::vec3& direction, float full, const glm::quat& rotation) const;
+    struct Pose {
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    /// How far along the line of sight the camera may stand with the rider at that pose.
+    float ClearDistance(const Pose& rider) const;
     /// Whether what the line of sight meets is wider than the probe both ways (a wall, not a post).
     bool Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::quat& rotation) const;
     /// How far to move a camera at `place` sideways (and up or down) to keep its clearance.
     glm::vec3 SideClearance(const glm::vec3& place, const glm::quat& rotation) const;
+    Pose RiderPose() const;
+    /// The rider so many frames on, if it keeps moving as it did over the last frame.
+    Pose Ahead(int frames) const;
 
     /// The object the camera rides on; once it is re-parented (the player died) it stays put.
     sf::Ref<sf::GameObject> _rider;
     bool _following = false;
     glm::vec3 _head{0.f};       ///< in the rider's space: where the camera's line of sight crosses its axis
     glm::vec3 _direction{0.f};  ///< in the rider's space, unit: from the head to the camera
-    float _fullDistance = 0.f;  ///< in the rider's space
-    float _distance = -1.f;     ///< world metres; below 0 until the first placement
+    float _fullDistance = 0.f;  ///< in the rider's space (the rider is not scaled)
+    float _distance = -1.f;     ///< below 0 until the first probe
+    glm::vec3 _place{0.f};      ///< in the rider's space: where the last probe put the camera
+    Pose _seen[2];              ///< the rider as the last two frames left it, the latest first
 };

@@ -130,7 +130,7 @@ TEST_F(FollowCameraTest, ComesInFrontOfLevelGeometryAndStillSeesThePlayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.place(*this);
-        Frames(1);
+        Frames(2);
         EXPECT_GT(CameraAt().z, c.frontZ + 0.1f) << "the camera stands at z " << CameraAt().z;
         EXPECT_LT(follow->Distance(), follow->FullDistance());
         ExpectSeesTheHead();
@@ -144,7 +144,7 @@ TEST_F(FollowCameraTest, ComesInFrontOfLevelGeometryAndStillSeesThePlayer) {
 // it comes in at once when the player backs up to a wall, never lagging behind it.
 TEST_F(FollowCameraTest, EasesBackOutAndNeverLagsBehindAWall) {
     auto* wall = Box("Wall", {0, 2, -2.5f}, {6, 4, 0.3f});
-    Frames(1);
+    Frames(2);
     const float pulled = follow->Distance();
     ASSERT_LT(pulled, 2.5f);
     sf::SceneManager::Destroy(wall);
@@ -175,16 +175,33 @@ TEST_F(FollowCameraTest, KeepsItsNearPlaneOutOfAWallItRunsAlong) {
     for (float turn : {0.f, 3.f, 6.f, 12.f, 30.f}) {
         SCOPED_TRACE(turn);
         player->transform().SetEulerAngles({0, turn, 0});
-        Frames(1);
+        Frames(2);
         EXPECT_GT(CameraAt().x, -0.35f + 0.15f) << "the camera stands " << CameraAt().x + 0.35f << " m off the wall";
         ExpectSeesTheHead();
     }
 }
 
+// The player turns in the frame's late update, after the camera last looked: turning steadily
+// with the mouse towards a wall, the camera is on the player's side of the wall every frame but
+// the first of the turn, which no one can foresee.
+TEST_F(FollowCameraTest, KeepsUpWithASteadyTurnTowardsAWall) {
+    Box("Wall", {-0.35f - 0.15f, 2, 0}, {0.3f, 4, 20});  // its face 0.35 m to the player's left
+    Frames(2);
+    for (int frame = 0; frame < 24; ++frame) {
+        sf::Input::QueueMouseLook({50.f, 0.f});  // 5 degrees a frame, to the right
+        Frames(1);
+        if (frame > 0)
+            ASSERT_GT(CameraAt().x, -0.35f + 0.05f)
+            << "frame " << frame << ", turned " << player->transform().EulerAngles().y << " degrees";
+    }
+    EXPECT_GT(player->transform().EulerAngles().y, 90.f);
+    ExpectSeesTheHead();
+}
+
 // When the player dies the camera is left where it stood, and stays there.
 TEST_F(FollowCameraTest, StaysWhereItWasLeftWhenThePlayerIsGone) {
     Box("Wall", {0, 2, -2.5f}, {6, 4, 0.3f});
-    Frames(1);
+    Frames(2);
     const glm::vec3 at = CameraAt();
     cameraObject->SetParentObject(nullptr);
     sf::SceneManager::Destroy(player);
