@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Reflector.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 
@@ -60,6 +61,7 @@ void FollowCamera::Reflect(sf::Reflector& r) {
     r.Field("_margin", _margin);
     r.Field("_clearance", _clearance);
     r.Field("_returnTime", _returnTime);
+    r.Field("_hideWithin", _hideWithin);
 }
 
 void FollowCamera::Start() {
@@ -174,9 +176,34 @@ void FollowCamera::LateUpdate() {
     if (!_following) return;
     if (!_rider || gameObject()->Parent() != _rider.Get()) {
         _following = false;  // left behind where the player fell
+        HideRider(false);
         return;
     }
     _seen[1] = _seen[0];
     _seen[0] = RiderPose();
     transform().SetLocalPosition(_place);
+    // Drawing only: nothing in the game asks whether the player's own model is seen.
+    if (_distance >= 0.f) {
+        if (!PlayerHidden() && _distance < _hideWithin) HideRider(true);
+        else if (PlayerHidden() && _distance > _hideWithin + 0.2f) HideRider(false);
+    }
+}
+
+void FollowCamera::OnDisable() { HideRider(false); }
+
+void FollowCamera::HideRider(bool hide) {
+    if (!hide) {
+        for (auto& r : _hidden)
+            if (r) r->_visible = true;
+        _hidden.clear();
+        return;
+    }
+    if (!_rider || PlayerHidden()) return;
+    std::vector<sf::MeshRenderer*> renderers;
+    _rider->GetComponentsInChildren(renderers, true);
+    for (sf::MeshRenderer* r : renderers)
+        if (r->_visible) {
+            r->_visible = false;
+            _hidden.emplace_back(r);
+        }
 }

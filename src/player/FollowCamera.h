@@ -3,7 +3,8 @@
 // at the offset and angle its content gives it, looking at the player's head. When level geometry
 // stands across the line from the head to that place, or the place lies inside it, the camera
 // comes in along its own line of sight to just in front of it (so it still looks at the head),
-// and eases back out once the way is clear; beside a wall it keeps a hand's breadth away so its
+// and eases back out once the way is clear; backed right up to a wall it would see only the back
+// of the player's head, so the player's model is hidden and the camera sees what the player sees; beside a wall it keeps a hand's breadth away so its
 // near plane never cuts into the wall. Characters, corpses, pickups, triggers and anything a body
 // moves never push it, and a post or beam thinner than the probe is looked past rather than
 // jumped in front of.
@@ -18,12 +19,19 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <vector>
+
+namespace sf {
+class MeshRenderer;
+}
+
 class FollowCamera : public sf::Component {
     SF_COMPONENT(FollowCamera)
 public:
     void Reflect(sf::Reflector& r) override;
     void Start() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     /// Works out where the camera stands; run just before a physics step of dt seconds.
     void Probe(float dt);
@@ -42,6 +50,12 @@ public:
     float _clearance = 0.2f;
     /// Seconds in which the way back out is mostly covered once it is clear.
     float _returnTime = 0.25f;
+    /// Metres: nearer the head than this the player's model is hidden, and shown again beyond
+    /// it (with a little to spare, so that it does not flicker).
+    float _hideWithin = 0.9f;
+
+    /// Whether the player's model is hidden now.
+    bool PlayerHidden() const { return !_hidden.empty(); }
 
 private:
     struct Pose {
@@ -55,6 +69,8 @@ private:
     /// How far to move a camera at `place` sideways (and up or down) to keep its clearance.
     glm::vec3 SideClearance(const glm::vec3& place, const glm::quat& rotation) const;
     Pose RiderPose() const;
+    /// Hides the rider's renderers, or shows those it hid.
+    void HideRider(bool hide);
     /// The rider so many frames on, if it keeps moving as it did over the last frame.
     Pose Ahead(int frames) const;
 
@@ -66,5 +82,6 @@ private:
     float _fullDistance = 0.f;  ///< in the rider's space (the rider is not scaled)
     float _distance = -1.f;     ///< below 0 until the first probe
     glm::vec3 _place{0.f};      ///< in the rider's space: where the last probe put the camera
+    std::vector<sf::Ref<sf::MeshRenderer>> _hidden;  ///< the rider's renderers this camera hid
     Pose _seen[2];              ///< the rider as the last two frames left it, the latest first
 };

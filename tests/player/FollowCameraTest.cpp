@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
@@ -190,12 +191,38 @@ TEST_F(FollowCameraTest, KeepsUpWithASteadyTurnTowardsAWall) {
     for (int frame = 0; frame < 24; ++frame) {
         sf::Input::QueueMouseLook({50.f, 0.f});  // 5 degrees a frame, to the right
         Frames(1);
-        if (frame > 0)
+        if (frame > 0) {
             ASSERT_GT(CameraAt().x, -0.35f + 0.05f)
-            << "frame " << frame << ", turned " << player->transform().EulerAngles().y << " degrees";
+                << "frame " << frame << ", turned " << player->transform().EulerAngles().y << " degrees";
+        }
     }
     EXPECT_GT(player->transform().EulerAngles().y, 90.f);
     ExpectSeesTheHead();
+}
+
+// Backed right up to a wall the camera stands at the back of the player's head: the player's
+// model is hidden, so the screen shows what lies ahead, and shown again once it steps away.
+TEST_F(FollowCameraTest, HidesThePlayerWhenItStandsAtTheBackOfItsHead) {
+    std::vector<sf::MeshRenderer*> body;
+    player->GetComponentsInChildren(body, true);
+    ASSERT_FALSE(body.empty());
+    auto shown = [&] {
+        int n = 0;
+        for (auto* r : body) n += r->_visible ? 1 : 0;
+        return n;
+    };
+    const int before = shown();
+    auto* wall = Box("Wall", {0, 2.5f, -0.75f}, {6, 5, 0.3f});  // its face 0.25 m behind the player's back
+    Frames(3);
+    EXPECT_GT(CameraAt().z, -0.6f + 0.1f);
+    EXPECT_TRUE(follow->PlayerHidden());
+    EXPECT_EQ(shown(), 0);
+
+    sf::SceneManager::Destroy(wall);
+    Frames(60);
+    EXPECT_FALSE(follow->PlayerHidden());
+    EXPECT_EQ(shown(), before);
+    EXPECT_NEAR(glm::distance(cameraObject->transform().LocalPosition(), nominal), 0.f, 1e-4f);
 }
 
 // When the player dies the camera is left where it stood, and stays there.
