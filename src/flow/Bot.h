@@ -12,23 +12,17 @@
 // pickups while it holds only a pistol. As a zombie it walks right up to the target and bites,
 // one press per bite. Inert until switched on.
 //
-// In a level it walks routes on the navmesh instead of wandering, as a player who knows the
-// way would: to a health pack when hurt, to a weapon while it has none better than a pistol,
-// else to the nearest NPC or the finish, whichever the shorter route reaches. Damage zones are
-// holes in the navmesh, so the routes go round them; it walks a little way ahead along its route,
-// rounding bends only where the body has room and the mesh runs straight on, and backs
-// off from whatever the route did not know of. A goal it cannot reach (a shut gate) sends it to
-// the nearest floor button it can reach, or else to a finish it can reach; with neither, it walks
-// the route as far as it goes and then straight on (off a ledge, say). A far target in sight is
-// closed in on along its route, and left alone when there is no way to it; a target it sees but
-// could not hit (over a low wall that takes every round, up behind merlons, behind an ally) is no
-// target; down to a pistol, it leaves a fight that is not at arm's length for a better gun a short
-// walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
-// A spider's lava ball about to burst at its feet comes before any fight: it walks out of the blast.
+// In a level the way is its RouteWalker's: the bot asks it for a stride whenever no fight comes
+// first, and a spider's lava ball about to burst at its feet comes before any fight. A far target
+// in sight is closed in on along its route, and left alone when there is no way to it; a target
+// it sees but could not hit (over a low wall that takes every round, up behind merlons, behind an
+// ally) is no target; down to a pistol, it leaves a fight that is not at arm's length for a better
+// gun a short walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
 // With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
 #include "core/WeaponsModel.h"
+#include "flow/RouteWalker.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/scene/Ref.h"
 
@@ -71,18 +65,11 @@ private:
     sf::GameObject* FindTarget(sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
-    /// True when holding a pistol with a better gun a short route away (checked twice a second).
-    bool BetterGunNearby(const glm::vec3& position);
-    /// Level play without a target in sight: picks a goal and walks the navmesh toward it.
+    /// Level play without a target in sight: walks the navmesh toward the walker's goal.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);
-    /// A lava ball about to burst within reach: walks out of its blast along the mesh, as a
-    /// person steps away from one. False when none threatens.
-    bool DodgeLava(sf::GameObject& player);
-    /// Steers along the current route; re-plans toward `goal` now and then.
-    void FollowRoute(sf::GameObject& player, const glm::vec3& goal);
-    /// Axis value that turns the player toward a point; also the signed yaw error in degrees.
-    float SteerToward(sf::GameObject& player, const glm::vec3& point, float& yawError) const;
+    /// Puts a stride through the controls.
+    void Walk(const RouteWalker::Stride& stride);
     void SetFire(bool down);
     /// Fires while `fire` holds, tapping for the weapons that fire once per press.
     void PullTrigger(bool fire);
@@ -107,28 +94,12 @@ private:
     /// The health bar at the last frame, and frames since it last fell.
     float _lastHealth = 0.f;
     int _hurtFrames = 1 << 20;
-    /// Frames left of backing away from an obstacle on a route.
-    int _backFrames = 0;
     /// Frames left of a wall-avoiding turn.
     int _avoidFrames = 0;
-    float _avoidDirection = 1.f;
-    /// Where the player stood at the last progress check, and frames since.
-    glm::vec3 _lastPosition{0.f};
-    int _stuckFrames = 0;
     /// Frame of the pistol tapping cycle.
     int _tapFrames = 0;
-    /// The route being walked (navmesh corners), where it leads and frames until the next plan.
-    std::vector<glm::vec3> _route;
-    glm::vec3 _routeGoal{0.f};
-    /// The level goal chosen last, and frames until the next choice.
-    glm::vec3 _goal{0.f};
-    bool _hasGoal = false;
-    int _goalFrames = 0;
-    bool _routeComplete = false;
-    /// The last answer of BetterGunNearby, and frames until it is asked again.
-    bool _gunNearby = false;
-    int _gunFrames = 0;
-    int _routeFrames = 0;
+    /// The level's way: goals, routes, lava.
+    RouteWalker _walker;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
     std::string _advertClose;  // the advert's close button while the bot presses it

@@ -1,0 +1,18 @@
+#pragma once
+// PickupNames: the bot knows pickups by their names, as a player knows them by their looks:
+// "PickupBurger", "PickupAk47" and the like.
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class PickupNames {
+public:
+    static bool IsPickup(const std::string& name);
+    static bool IsFood(const std::string& name);
+    /// A weapon better than a pistol.
+    static bool IsWeapon(const std::string& name);
+    /// Where the weapon pickups better than a pistol lie in the loaded scenes.
+    static std::vector<glm::vec3> WeaponPoints();
+};
