@@ -209,19 +209,16 @@ int Runner::Run(const RunConfig& cfg, const Hooks& hooks) {
                 });
                 renderer->SetOverlay([layer = imgui.get()](int w, int h) { layer->Frame(w, h); });
                 guiDrawer = std::make_unique<GuiDrawer>(*imgui);
-                imgui->AddDrawer([](int, int) {
-                    if (!UserOptions::ShowFps()) return;
+                imgui->AddDrawer([layer = imgui.get()](int, int) {
+                    if (!UserOptions::ShowFps() || !layer->Text()) return;
                     // ImGui lays out in window points; the drawable's pixels differ on high DPI.
                     // Bottom middle: the one screen edge the game's controls leave free.
                     ImVec2 display = ImGui::GetIO().DisplaySize;
                     char text[32];
                     std::snprintf(text, sizeof text, "%.0f fps", Device::FramesPerSecond());
-                    ImDrawList* dl = ImGui::GetForegroundDrawList();
-                    ImFont* font = ImGuiLayer::Font(18);
-                    ImVec2 size = font->CalcTextSizeA(18, 1e9f, 0, text);
-                    ImVec2 at((display.x - size.x) * 0.5f, display.y - size.y - 8);
-                    dl->AddText(font, 18, {at.x + 1, at.y + 1}, IM_COL32(0, 0, 0, 160), text);
-                    dl->AddText(font, 18, at, IM_COL32(255, 255, 255, 230), text);
+                    const float width = layer->Text()->LineWidth(text, 18, false);
+                    layer->AddText(ImGui::GetForegroundDrawList(), text, 18, false,
+                                   {(display.x - width) * 0.5f, display.y - 18.f * 1.15f - 8.f}, IM_COL32(255, 255, 255, 230));
                 });
                 if (cfg.dev) {
                     devTools = std::make_unique<DevTools>(*imgui);

@@ -8,13 +8,14 @@
 #include "platform/gui/ImGuiRenderer.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
+#include "platform/gui/TextAtlas.h"
 #include "platform/scene/GameObject.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 namespace sf {
 namespace {
@@ -48,34 +49,49 @@ void DrawImage(ImDrawList* dl, const Image& img, const Rect& r, float alpha) {
     }
 }
 
-void DrawLabel(ImDrawList* dl, const Text& t, const Rect& r, float alpha, float scale) {
-    if (t.GetText().empty()) return;
-    ImU32 col = ToColor(t.GetColor(), alpha);
-    if ((col >> IM_COL32_A_SHIFT) == 0) return;
-    float px = std::max(6.f, float(t.FontSize()) * scale);
-    ImFont* font = ImGuiLayer::Font(px, px >= 30.f);
-    if (!font) return;
-    // Lines are aligned one by one, as a label's alignment asks.
-    std::vector<std::string> lines;
-    std::stringstream ss(t.GetText());
-    for (std::string line; std::getline(ss, line);) lines.push_back(line);
-    float lineH = px * 1.15f;
-    float totalH = lineH * float(lines.size());
-    int a = int(t.Alignment());
-    int col3 = a % 3, row3 = a / 3;
-    float y = row3 == 0 ? r.min.y : row3 == 1 ? r.min.y + (r.size.y - totalH) * 0.5f : r.Max().y - totalH;
-    ImU32 shadow = IM_COL32(0, 0, 0, int(150 * alpha * t.GetColor().a));
-    float off = std::max(1.f, px * 0.06f);
-    for (auto& line : lines) {
-        ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0.f, line.c_str());
-        float x = col3 == 0 ? r.min.x : col3 == 1 ? r.min.x + (r.size.x - size.x) * 0.5f : r.Max().x - size.x;
-        dl->AddText(font, px, {x + off, y + off}, shadow, line.c_str());
-        dl->AddText(font, px, {x, y}, col, line.c_str());
-        y += lineH;
-    }
-}
-
 }  // namespace
+
+void GuiDrawer::DrawLabel(ImDrawList* dl, const Text& t, const Rect& r, float alpha, float scale) {
+    if (t.GetText().empty()) return;
+    const ImU32 col = ToColor(t.GetColor(), alpha);
+    if ((col >> IM_COL32_A_SHIFT) == 0) return;
+    TextAtlas* atlas = _layer.Text();
+    if (!atlas) return;
+    // Whole pixels, so that every glyph is drawn exactly as rasterised; bold from 30 up.
+    const int px = std::max(6, int(std::lround(float(t.FontSize()) * scale)));
+    const bool bold = px >= 30;
+    const glm::vec2 size = glm::round(r.size);
+    Label& label = _labels[&t];
+    label.seen = _frame;
+    if (label.generation != atlas->Generation() || label.text != t.GetText() || label.pixels != px ||
+        label.alignment != t.Alignment() || label.size != size) {
+        label.generation = atlas->Generation();
+        label.text = t.GetText();
+        label.pixels = px;
+        label.alignment = t.Alignment();
+        label.size = size;
+        label.quads.clear();
+        // Lines are aligned one by one, as a label's alignment asks.
+        const float lineH = float(px) * 1.15f;
+        size_t lines = 1 + size_t(std::count(label.text.begin(), label.text.end(), '\n'));
+        if (label.text.back() == '\n') --lines;
+        const float totalH = lineH * float(lines);
+        const int a = int(t.Alignment());
+        const int col3 = a % 3, row3 = a / 3;
+        float y = row3 == 0 ? 0.f : row3 == 1 ? (size.y - totalH) * 0.5f : size.y - totalH;
+        std::string_view rest = label.text;
+        for (size_t i = 0; i < lines; ++i) {
+            const size_t nl = rest.find('\n');
+            const std::string_view line = rest.substr(0, nl);
+            rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+            const float w = atlas->LineWidth(line, px, bold);
+            const float x = col3 == 0 ? 0.f : col3 == 1 ? (size.x - w) * 0.5f : size.x - w;
+            atlas->LayoutLine(line, px, bold, x, y, label.quads);
+            y += lineH;
+        }
+    }
+    _layer.AddText(dl, label.quads, {std::round(r.min.x), std::round(r.min.y)}, col);
+}
 
 GuiDrawer::GuiDrawer(ImGuiLayer& layer) : _layer(layer) {
     ConsoleVariable::RegisterBool("ui_draw", &g_drawUi, "draws the game's user interface (0 shows the scene alone)");
@@ -90,6 +106,10 @@ GuiDrawer::~GuiDrawer() {
 void GuiDrawer::Draw() {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     _items = 0;
+    ++_frame;
+    // Labels that were not drawn last frame are gone or hidden: their layout goes with them.
+    for (auto it = _labels.begin(); it != _labels.end();)
+        it = it->second.seen + 1 < _frame ? _labels.erase(it) : std::next(it);
     if (!g_drawUi) return;
     GuiSystem* gui = GuiSystem::Get();
     const GameObject* focus = gui ? gui->Focus() : nullptr;

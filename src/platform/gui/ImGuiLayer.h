@@ -1,16 +1,24 @@
 #pragma once
 // ImGuiLayer: Dear ImGui on the game window — its context, the SDL2 backend, the renderer of its
-// draw lists (ImGuiRenderer) and the DejaVu fonts at the sizes the UI asks for. The retained UI and the development windows
-// both draw through it, once a frame, after the scene.
+// draw lists (ImGuiRenderer), ImGui's own DejaVu fonts for the development windows, and the
+// glyph atlas (TextAtlas) that the game's labels are drawn from at their exact pixel size. The
+// retained UI and the development windows both draw through it, once a frame, after the scene.
 
+#include "platform/gui/TextAtlas.h"
+
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
 struct ImFont;
+struct ImDrawList;
+struct ImVec2;
 
 namespace sf {
 
@@ -34,12 +42,22 @@ public:
     int AddDrawer(std::function<void(int width, int height)> drawer);
     void RemoveDrawer(int id);
 
-    /// The DejaVu font closest to the size in pixels (at least one size is always loaded).
+    /// The DejaVu font closest to the size in pixels for ImGui's own widgets (at least one size
+    /// is always loaded; the game's labels use Text()).
     static ImFont* Font(float pixels, bool bold = false);
+
+    /// The glyphs of the game's labels; null before Init or without fonts.
+    TextAtlas* Text() { return _ready && _text.Loaded() ? &_text : nullptr; }
+    /// Adds quads laid out on Text() to a draw list, moved by `origin`, in ImGui's packed colour.
+    void AddText(ImDrawList* list, const std::vector<TextAtlas::Quad>& quads, const ImVec2& origin, uint32_t color) const;
+    /// One line of text with its shadow, its top-left at `at` (window pixels).
+    void AddText(ImDrawList* list, std::string_view utf8, int pixels, bool bold, const ImVec2& at, uint32_t color);
     static ImGuiLayer* Current();
 
 private:
     bool _ready = false;
+    TextAtlas _text;
+    std::vector<TextAtlas::Quad> _scratch;
     std::unique_ptr<ImGuiRenderer> _renderer;
     std::map<int, std::function<void(int, int)>> _drawers;
     int _nextId = 1;

@@ -1,5 +1,6 @@
 #include "platform/gui/ImGuiRenderer.h"
 
+#include "platform/gui/TextAtlas.h"
 #include "platform/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
@@ -41,6 +42,23 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+// A glyph quad's uv are texel coordinates in the atlas, which is drawn one texel to a pixel: the
+// texel is fetched, never filtered. Red is the glyph's coverage, green its shadow's; the text
+// goes over its shadow (black at 150/255 of the label's alpha) in the one blend.
+const char* kText = R"(#version 330 core
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec2 c = texelFetch(uTexture, ivec2(vUv), 0).rg;
+    float text = vColor.a * c.r;
+    float shadow = vColor.a * 0.588 * c.g * (1.0 - text);
+    float a = text + shadow;
+    oColor = vec4(vColor.rgb * (text / max(a, 1e-6)), a);
+}
+)";
+
 // Rounded-box vertices carry their distance-field coordinates (in corner radii) in uv, shifted by
 // this much: far outside the atlas's 0..1 for any box up to 4,000 radii wide, and still fine
 // enough in float for a sharp edge.
@@ -65,24 +83,60 @@ void ImGuiRenderer::AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImV
     const ImVec2 half((max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f);
     const float r = std::min(std::max(rounding, 1.f), std::min(half.x, half.y));
     const float margin = 1.f;
-    list->PrimReserve(24, 16);
-    const auto base = ImDrawIdx(list->_VtxCurrentIdx);
-    int v = 0;
-    for (int sy : {-1, 1})
-        for (int sx : {-1, 1}) {
-            const ImDrawIdx q = ImDrawIdx(base + v);
-            for (int k = 0; k < 4; ++k) {
-                const float fx = (k & 1) ? 1.f : 0.f, fy = (k & 2) ? 1.f : 0.f;  // 0 at the centre, 1 outside
-                const ImVec2 pos(c.x + float(sx) * fx * (half.x + margin), c.y + float(sy) * fy * (half.y + margin));
-                const ImVec2 uv(kBoxUv + (fx * (half.x + margin) - (half.x - r)) / r, kBoxUv + (fy * (half.y + margin) - (half.y - r)) / r);
-                list->_VtxWritePtr[0] = ImDrawVert{pos, uv, color};
-                ++list->_VtxWritePtr;
-                ++v;
-            }
-            const ImDrawIdx idx[6] = {q, ImDrawIdx(q + 1), ImDrawIdx(q + 3), q, ImDrawIdx(q + 3), ImDrawIdx(q + 2)};
-            for (ImDrawIdx i : idx) *list->_IdxWritePtr++ = i;
+    // The distance-field coordinates of a point: affine within each quarter of the box, so a
+    // rectangle inside one quarter takes them from its corners; so does a band across the box
+    // whose ends lie alike about its centre line (the coordinate is then constant along it).
+    auto uvAt = [&](float x, float y) {
+        return ImVec2(kBoxUv + (std::abs(x - c.x) - (half.x - r)) / r, kBoxUv + (std::abs(y - c.y) - (half.y - r)) / r);
+    };
+    int quads = 0;
+    auto quad = [&](float x0, float y0, float x1, float y1, bool solid) {
+        if (x1 <= x0 || y1 <= y0) return;
+        ++quads;
+        const auto base = ImDrawIdx(list->_VtxCurrentIdx);
+        const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+        const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+        for (int k = 0; k < 4; ++k) {
+            const float x = xs[k & 1], y = ys[k >> 1];
+            list->_VtxWritePtr[0] = ImDrawVert{ImVec2(x, y), solid ? white : uvAt(x, y), color};
+            ++list->_VtxWritePtr;
         }
-    list->_VtxCurrentIdx += 16;
+        const ImDrawIdx idx[6] = {base, ImDrawIdx(base + 1), ImDrawIdx(base + 3), base, ImDrawIdx(base + 3), ImDrawIdx(base + 2)};
+        for (ImDrawIdx i : idx) *list->_IdxWritePtr++ = i;
+        list->_VtxCurrentIdx += 4;
+    };
+    // Pixels this far inside the outline are wholly covered: there the box is one flat colour,
+    // and only the band along the outline pays for the distance field.
+    const float e = 1.5f;
+    if (std::min(half.x, half.y) <= e + 0.5f) {
+        // Too small to split: the four quarters, each wholly a distance field.
+        list->PrimReserve(24, 16);
+        for (int sy : {-1, 1})
+            for (int sx : {-1, 1}) {
+                const float ox = c.x + float(sx) * (half.x + margin), oy = c.y + float(sy) * (half.y + margin);
+                quad(std::min(c.x, ox), std::min(c.y, oy), std::max(c.x, ox), std::max(c.y, oy), false);
+            }
+        return;
+    }
+    const float s = std::max(r, e);
+    const float ax0 = min.x - margin, ax1 = min.x + s, ax2 = max.x - s, ax3 = max.x + margin;
+    const float ay0 = min.y - margin, ay1 = min.y + s, ay2 = max.y - s, ay3 = max.y + margin;
+    list->PrimReserve(11 * 6, 11 * 4);
+    // The outline: four corners and four edge bands.
+    quad(ax0, ay0, ax1, ay1, false);
+    quad(ax2, ay0, ax3, ay1, false);
+    quad(ax0, ay2, ax1, ay3, false);
+    quad(ax2, ay2, ax3, ay3, false);
+    quad(ax0, ay1, min.x + e, ay2, false);
+    quad(max.x - e, ay1, ax3, ay2, false);
+    quad(ax1, ay0, ax2, min.y + e, false);
+    quad(ax1, max.y - e, ax2, ay3, false);
+    // The inside, flat.
+    quad(min.x + e, ay1, max.x - e, ay2, true);
+    quad(ax1, min.y + e, ax2, ay1, true);
+    quad(ax1, ay2, ax2, max.y - e, true);
+    // A round box has no straight runs: the space reserved for them goes back.
+    list->PrimUnreserve((11 - quads) * 6, (11 - quads) * 4);
 }
 
 ImGuiRenderer::~ImGuiRenderer() {
@@ -93,13 +147,19 @@ ImGuiRenderer::~ImGuiRenderer() {
     if (_textured) glDeleteProgram(_textured);
     if (_solid) glDeleteProgram(_solid);
     if (_box) glDeleteProgram(_box);
+    if (_text) glDeleteProgram(_text);
+    if (_textTexture) glDeleteTextures(1, &_textTexture);
 }
 
 bool ImGuiRenderer::Init(std::string& error) {
     _textured = ShaderProgram::Link(kVertex, kTextured, error);
     _solid = _textured ? ShaderProgram::Link(kVertex, kSolid, error) : 0;
     _box = _solid ? ShaderProgram::Link(kVertex, kBox, error) : 0;
-    if (!_box) return false;
+    _text = _box ? ShaderProgram::Link(kVertex, kText, error) : 0;
+    if (!_text) return false;
+    _textProj = glGetUniformLocation(_text, "uProj");
+    glUseProgram(_text);
+    glUniform1i(glGetUniformLocation(_text, "uTexture"), 0);
     _texturedProj = glGetUniformLocation(_textured, "uProj");
     _solidProj = glGetUniformLocation(_solid, "uProj");
     _boxProj = glGetUniformLocation(_box, "uProj");
@@ -123,6 +183,12 @@ bool ImGuiRenderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenTextures(1, &_textTexture);
+    glBindTexture(GL_TEXTURE_2D, _textTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(ImTextureID(intptr_t(_fontTexture)));
     io.BackendRendererName = "stickfront-gl3";
@@ -144,7 +210,26 @@ bool ImGuiRenderer::Init(std::string& error) {
     return true;
 }
 
-void ImGuiRenderer::Render(const ImDrawData* data) {
+void ImGuiRenderer::UploadText(TextAtlas& text) {
+    const TextAtlas::DirtyRows rows = text.TakeDirty();
+    const bool resized = text.Width() != _textWidth || text.Height() != _textHeight;
+    if (!resized && rows.y1 <= rows.y0) return;
+    glBindTexture(GL_TEXTURE_2D, _textTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (resized) {
+        _textWidth = text.Width();
+        _textHeight = text.Height();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, _textWidth, _textHeight, 0, GL_RG, GL_UNSIGNED_BYTE, text.Pixels());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _textWidth, rows.y1 - rows.y0, GL_RG, GL_UNSIGNED_BYTE,
+                        text.Pixels() + size_t(rows.y0) * size_t(_textWidth) * 2);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ImGuiRenderer::Render(const ImDrawData* data, TextAtlas* text) {
+    if (text) UploadText(*text);
     const int fbW = int(data->DisplaySize.x * data->FramebufferScale.x);
     const int fbH = int(data->DisplaySize.y * data->FramebufferScale.y);
     if (fbW <= 0 || fbH <= 0 || data->TotalVtxCount == 0) return;
@@ -163,6 +248,8 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
     const float t = data->DisplayPos.y, b = t + data->DisplaySize.y;
     const float proj[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1.f, 0,
                             (r + l) / (l - r), (t + b) / (b - t), 0, 1.f};
+    glUseProgram(_text);
+    glUniformMatrix4fv(_textProj, 1, GL_FALSE, proj);
     glUseProgram(_box);
     glUniformMatrix4fv(_boxProj, 1, GL_FALSE, proj);
     glUseProgram(_solid);
@@ -193,6 +280,13 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
             glScissor(int(lo.x), int(fbH - hi.y), int(hi.x - lo.x), int(hi.y - lo.y));
             const bool atlas = cmd.GetTexID() == ImTextureID(intptr_t(_fontTexture));
             glBindTexture(GL_TEXTURE_2D, GLuint(intptr_t(cmd.GetTexID())));
+            if (cmd.GetTexID() == ImTextureID(intptr_t(_textTexture))) {
+                if (current != _text) glUseProgram(current = _text);
+                glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+                                         sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                         (void*)(intptr_t(cmd.IdxOffset * sizeof(ImDrawIdx))), GLint(cmd.VtxOffset));
+                continue;
+            }
             // Runs of triangles of one kind, in order: flat ones skip the texture.
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;

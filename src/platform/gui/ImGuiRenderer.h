@@ -11,6 +11,10 @@
 // quads instead, one per quarter, whose uv carries the distance-field coordinates of the outline
 // (marked by lying far outside the atlas); their pixels measure their own distance to the edge,
 // which smooths it exactly at any size.
+//
+// Labels come as quads on the game's own glyph image (TextAtlas), which carries each glyph's
+// coverage and its shadow's in two channels and is read texel for pixel: one program blends
+// both in one pass.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +25,8 @@ struct ImVec2;
 
 namespace sf {
 
+class TextAtlas;
+
 class ImGuiRenderer {
 public:
     ImGuiRenderer() = default;
@@ -30,15 +36,24 @@ public:
 
     /// Compiles the programs and uploads the current ImGui context's font atlas.
     bool Init(std::string& error);
-    void Render(const ImDrawData* data);
+    /// Draws the lists; glyphs new in the atlas since the last frame are uploaded first.
+    void Render(const ImDrawData* data, TextAtlas* text = nullptr);
+    /// The texture draw commands name for quads laid out on the TextAtlas.
+    unsigned TextTexture() const { return _textTexture; }
 
     /// A filled box from min to max (window points) with corners rounded by the given radius (at
     /// most half the shorter side, which makes a circle of a square), in ImGui's packed colour.
     static void AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImVec2& max, float rounding, uint32_t color);
 
 private:
+    void UploadText(TextAtlas& text);
+
     unsigned _box = 0;
     int _boxProj = -1;
+    unsigned _text = 0;
+    int _textProj = -1;
+    unsigned _textTexture = 0;
+    int _textWidth = 0, _textHeight = 0;
 
     unsigned _textured = 0, _solid = 0;
     int _texturedProj = -1, _solidProj = -1;
