@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -61,7 +62,7 @@ public:
 int OwnerKey(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->Parent())
         for (auto& c : g->Components())
-            if (dynamic_cast<const MovingBody*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+            if (ComponentCast<const MovingBody>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
                 return int(g->InstanceId() & 0x7fffffff);
     return 0;
 }
@@ -426,12 +427,12 @@ void PhysicsSystem::SyncMoved() {
     if (_movedTransforms.empty()) return;
     for (Transform* t : _movedTransforms)
         for (auto& comp : t->gameObject()->Components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            if (auto* c = ComponentCast<Collider>(comp.get())) {
                 if (c->_object && !c->_syncQueued) {
                     c->_syncQueued = true;
                     _movedColliders.push_back(c);
                 }
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            } else if (auto* rb = ComponentCast<Rigidbody>(comp.get())) {
                 if (rb->_body && !rb->_syncQueued) {
                     rb->_syncQueued = true;
                     _movedBodies.push_back(rb);
