@@ -134,7 +134,7 @@ TEST_P(CampaignScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "the campaign ends frozen on its panel";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CampaignScenario, ::testing::Values(1, 2, 4, 5, 6, 7),
+INSTANTIATE_TEST_SUITE_P(Seeds, CampaignScenario, ::testing::Values(1, 2, 3, 4, 7, 10),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(LevelScenario, ALevelSceneByNameOpensLevelModeOnIt) {
