@@ -97,7 +97,8 @@ TEST_P(LevelLayoutTest, EveryNpcPickupButtonAndFinishIsReachedFromTheStart) {
 
 // Level 1's yard is entered by jumping down from the overlook, 4 m above it.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest,
-                         ::testing::Values(LayoutCase{1, {{{30, 4, 106}, {30, 0, 111}}}}, LayoutCase{2, {}}, LayoutCase{3, {}}),
+                         ::testing::Values(LayoutCase{1, {{{30, 4, 106}, {30, 0, 111}}}}, LayoutCase{2, {}}, LayoutCase{3, {}},
+                                           LayoutCase{4, {}}, LayoutCase{7, {}}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -52,7 +52,7 @@ Parts PartsOf(const GameObject& go) {
         else if (info == groupInfo) p.group = static_cast<CanvasGroup*>(c.get());
         else if (info == canvasInfo) p.canvas = static_cast<Canvas*>(c.get());
         else if (info == scrollInfo) p.scroll = static_cast<ScrollView*>(c.get());
-        else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c.get());
+        else if (!p.graphic) p.graphic = ComponentCast<Graphic>(c.get());
     }
     return p;
 }

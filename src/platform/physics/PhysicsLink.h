@@ -10,6 +10,9 @@ class Rigidbody;
 struct PhysicsLink {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
+    /// A collider's own object whose broadphase box is the one Bullet would work out for it
+    /// now: it was bounded where it stands, and only PhysicsSystem moves it (see Place).
+    bool bounded = false;
 };
 
 }  // namespace sf

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -61,7 +62,7 @@ public:
 int OwnerKey(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->Parent())
         for (auto& c : g->Components())
-            if (dynamic_cast<const MovingBody*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+            if (ComponentCast<const MovingBody>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
                 return int(g->InstanceId() & 0x7fffffff);
     return 0;
 }
@@ -133,6 +134,56 @@ const bool& g_keepSimulated = DebugDraw::Switch(
     "phys_keepRagdollsSimulated", "1: bodies at rest are never frozen (corpses lie simulated, as Bullet alone would keep them)");
 }  // namespace
 
+// Bullet bounds every awake object at every step, and the colliders' own objects (scenery,
+// triggers, hit zones, movers' capsules) never sleep. Bullet never moves them: they move only
+// where the scene places them, and are bounded there (Place), so the step works out the same
+// box again and hands it to the broadphase, which finds it unchanged and only notes that the
+// object was touched this step. That note decides which objects the broadphase keeps among the
+// moving ones, and so the order in which it finds pairs: the step keeps it, exactly as Bullet
+// makes it, and skips the work around it — about a twentieth of a bot match.
+class BoundedWorld : public btDiscreteDynamicsWorld {
+public:
+    BoundedWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _dbvt(broadphase) {}
+
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isActive()) continue;
+            auto* link = static_cast<PhysicsLink*>(o->getUserPointer());
+            auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+            // Only an object still among the moving has nothing more to it than the note.
+            if (link && link->collider && link->bounded && proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+                Touch(proxy);
+                continue;
+            }
+            updateSingleAabb(o);
+            if (link && link->collider) link->bounded = true;
+        }
+    }
+
+private:
+    // What btDbvtBroadphase::setAabb does with an unchanged box of an object among the moving:
+    // it counts the call and moves the object to the front of the current stage's list.
+    void Touch(btDbvtProxy* proxy) {
+        ++_dbvt->m_updates_call;
+        btDbvtProxy*& from = _dbvt->m_stageRoots[proxy->stage];
+        if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+        else from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        proxy->stage = _dbvt->m_stageCurrent;
+        btDbvtProxy*& to = _dbvt->m_stageRoots[_dbvt->m_stageCurrent];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) to->links[0] = proxy;
+        to = proxy;
+    }
+
+    btDbvtBroadphase* _dbvt;
+};
+
 bool PhysicsSystem::FreezingAllowed() { return !g_keepSimulated; }
 
 PhysicsSystem::PhysicsSystem()
@@ -142,9 +193,11 @@ PhysicsSystem::PhysicsSystem()
     ContentLoader::SetLayerResolver([](const std::string& name) { return Layers::NameToLayer(name); });
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    auto dbvt = std::make_unique<btDbvtBroadphase>();
+    btDbvtBroadphase* broadphase = dbvt.get();
+    _broadphase = std::move(dbvt);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<BoundedWorld>(_dispatcher.get(), broadphase, _solver.get(), _config.get());
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
@@ -426,12 +479,12 @@ void PhysicsSystem::SyncMoved() {
     if (_movedTransforms.empty()) return;
     for (Transform* t : _movedTransforms)
         for (auto& comp : t->gameObject()->Components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            if (auto* c = ComponentCast<Collider>(comp.get())) {
                 if (c->_object && !c->_syncQueued) {
                     c->_syncQueued = true;
                     _movedColliders.push_back(c);
                 }
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            } else if (auto* rb = ComponentCast<Rigidbody>(comp.get())) {
                 if (rb->_body && !rb->_syncQueued) {
                     rb->_syncQueued = true;
                     _movedBodies.push_back(rb);
@@ -466,6 +519,7 @@ void PhysicsSystem::Place(btCollisionObject* o, const btTransform& t) {
     o->setWorldTransform(t);
     o->setInterpolationWorldTransform(t);
     _world->updateSingleAabb(o);
+    if (auto* link = static_cast<PhysicsLink*>(o->getUserPointer())) link->bounded = true;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
@@ -479,6 +533,7 @@ void PhysicsSystem::SyncCollider(Collider* c) {
         _world->removeCollisionObject(o);
         c->_shape = c->CreateShape(c->transform().LossyScale());
         o->setCollisionShape(c->_shape.get());
+        c->_link->bounded = false;
         _world->addCollisionObject(o, -1, -1);
     }
     Place(o, ShapePose(c));

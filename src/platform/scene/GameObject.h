@@ -4,6 +4,7 @@
 // first) at the end of the frame.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
@@ -56,13 +57,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyRequested) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// Depth first, this object included; inactive objects only when asked.
@@ -76,7 +77,7 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : _children) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> T* GetComponentInParent() const {

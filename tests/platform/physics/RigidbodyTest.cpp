@@ -69,6 +69,32 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
     EXPECT_LT(glm::length(rb->Velocity()), 0.05f);
 }
 
+// Scenery that has stood through many steps and is then moved or grown by the scene is met
+// where it now stands: a ball dropped over its new place lands on it, not on the floor below.
+TEST_F(RigidbodyTest, SceneryMovedAfterStandingStillIsMetWhereItNowStands) {
+    struct Case {
+        const char* what;
+        glm::vec3 from, to, scale;
+    } cases[] = {
+        {"moved under the ball", {10, 1.5f, 0}, {0, 1.5f, 0}, {1, 1, 1}},
+        {"grown to reach under it", {3, 1.5f, 0}, {3, 1.5f, 0}, {4, 1, 1}},
+        {"moved and grown", {-12, 1.5f, 6}, {-2, 1.5f, 0}, {3, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();  // a fresh world for each case
+        engine = std::make_unique<sf::Engine>();
+        MakeBox("Floor", {0, -0.5f, 0}, {30, 1, 30});
+        sf::BoxCollider* ledge = MakeBox("Ledge", c.from, {2, 1, 2});  // its top 2 m up
+        Frames(30);
+        ledge->transform().SetPosition(c.to);
+        ledge->transform().SetLocalScale(c.scale);
+        auto* rb = MakeBall({0, 5, 0}, 1.f);
+        Frames(180);
+        EXPECT_NEAR(rb->transform().Position().y, 2.25f, 0.05f);
+    }
+}
+
 // The shape of a body may sit on a child object (a model under the body's root).
 TEST_F(RigidbodyTest, CollidersOnChildObjectsShapeTheBody) {
     MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});

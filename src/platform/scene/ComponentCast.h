@@ -1,0 +1,31 @@
+#pragma once
+// ComponentCast: dynamic_cast<T*> of a component, remembered for each component type. A
+// dynamic_cast walks the class tree (comparing type names on the way) every time it is asked;
+// the sync of moved physics objects and the searches by type ask it of every component of every
+// object they pass, frame after frame, for the same few dozen types. The answer, and the
+// pointer adjustment of a second base, depend only on the component's own type, which the
+// object it is attached to records; a component that is not attached falls back to the cast.
+
+#include "platform/scene/Component.h"
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace sf {
+
+template <class T> T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    const ComponentTypeInfo* type = c->TypeInfo();
+    if (!type) return dynamic_cast<T*>(c);
+    constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+    static std::unordered_map<const ComponentTypeInfo*, std::ptrdiff_t> offsets;
+    auto [it, added] = offsets.try_emplace(type, kNot);
+    if (added)
+        if (T* t = dynamic_cast<T*>(c))
+            it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+    return it->second == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
+
+template <class T> const T* ComponentCast(const Component* c) { return ComponentCast<T>(const_cast<Component*>(c)); }
+
+}  // namespace sf
