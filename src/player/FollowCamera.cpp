@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,9 @@ float StaticHit(glm::vec3 origin, const glm::vec3& direction, float length) {
 class FollowCameraProbes : public sf::EngineSystem {
 public:
     int Order() const override { return -1; }
-    void FixedStep(float dt) override {
+    void FixedStep(float) override {
         for (FollowCamera* camera : sf::SceneManager::FindObjectsOfType<FollowCamera>())
-            if (camera->IsActiveAndEnabled()) camera->Probe(dt);
+            if (camera->IsActiveAndEnabled()) camera->Probe();
     }
 };
 SF_REGISTER_SYSTEM(FollowCameraProbes);
@@ -79,7 +80,6 @@ void FollowCamera::Start() {
     _fullDistance = along;
     _direction = -forward;
     _distance = -1.f;
-    _place = place;
     _seen[0] = _seen[1] = RiderPose();
     _following = true;
 }
@@ -144,32 +144,20 @@ FollowCamera::Pose FollowCamera::Ahead(int frames) const {
     return pose;
 }
 
-void FollowCamera::Probe(float dt) {
+void FollowCamera::Probe() {
     if (!_following || !_rider || gameObject()->Parent() != _rider.Get()) return;
     // The player moves after this, in the frame's late update, and a frame may pass with no
     // physics step: stay clear of where it stands now and of where it will stand one and two
     // frames on if it keeps moving as it did over the last frame.
     const Pose poses[] = {Ahead(0), Ahead(1), Ahead(2)};
-    float wanted = _fullDistance;
-    for (const Pose& pose : poses) wanted = std::min(wanted, ClearDistance(pose));
-    if (_distance < 0.f || wanted <= _distance) {
-        _distance = wanted;  // in at once: never a frame behind the wall
-    } else {
-        // Mostly a fraction of the way each step, and never slower than a walk, so that it
-        // arrives instead of creeping up on the last centimetres.
-        const float keep = _returnTime > 0.f ? std::exp(-dt / _returnTime) : 0.f;
-        _distance = std::min(wanted, std::max(wanted - (wanted - _distance) * keep, _distance + MIN_RETURN_SPEED * dt));
-    }
-    _place = _head + _direction * _distance;
-    // Beside a wall, the biggest step aside that any of the poses asks for, in the rider's frame.
-    glm::vec3 aside(0.f);
-    for (const Pose& pose : {poses[1], poses[2]}) {
-        const glm::vec3 push = SideClearance(pose.position + pose.rotation * _place, pose.rotation * transform().LocalRotation());
-        const glm::vec3 local = glm::inverse(pose.rotation) * push;
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(local[k]) > std::abs(aside[k])) aside[k] = local[k];
-    }
-    _place += aside;
+    _wanted = _fullDistance;
+    for (const Pose& pose : poses) _wanted = std::min(_wanted, ClearDistance(pose));
+    if (_distance < 0.f || _wanted <= _distance) _distance = _wanted;  // in at once: never a frame behind the wall
+    // Beside a wall, the step aside the pose of the next frame asks for, in the rider's frame.
+    const Pose& next = poses[1];
+    const glm::vec3 push = SideClearance(next.position + next.rotation * (_head + _direction * _distance),
+                                         next.rotation * transform().LocalRotation());
+    _aside = glm::inverse(next.rotation) * push;
 }
 
 void FollowCamera::LateUpdate() {
@@ -181,7 +169,15 @@ void FollowCamera::LateUpdate() {
     }
     _seen[1] = _seen[0];
     _seen[0] = RiderPose();
-    transform().SetLocalPosition(_place);
+    // Back out every frame, not only at physics steps, so that it glides at any frame rate:
+    // mostly a fraction of the way, and never slower than a walk, so that it arrives instead of
+    // creeping up on the last centimetres.
+    if (_distance >= 0.f && _distance < _wanted) {
+        const float dt = sf::Time::DeltaTime();
+        const float keep = _returnTime > 0.f ? std::exp(-dt / _returnTime) : 0.f;
+        _distance = std::min(_wanted, std::max(_wanted - (_wanted - _distance) * keep, _distance + MIN_RETURN_SPEED * dt));
+    }
+    if (_distance >= 0.f) transform().SetLocalPosition(_head + _direction * _distance + _aside);
     // Drawing only: nothing in the game asks whether the player's own model is seen.
     if (_distance >= 0.f) {
         if (!PlayerHidden() && _distance < _hideWithin) HideRider(true);

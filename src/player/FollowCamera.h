@@ -33,8 +33,8 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-    /// Works out where the camera stands; run just before a physics step of dt seconds.
-    void Probe(float dt);
+    /// Works out how far out the camera may stand; run just before each physics step.
+    void Probe();
 
     /// Metres from the head along the line of sight to the camera now, and with nothing in the way.
     float Distance() const { return _distance; }
@@ -81,7 +81,8 @@ private:
     glm::vec3 _direction{0.f};  ///< in the rider's space, unit: from the head to the camera
     float _fullDistance = 0.f;  ///< in the rider's space (the rider is not scaled)
     float _distance = -1.f;     ///< below 0 until the first probe
-    glm::vec3 _place{0.f};      ///< in the rider's space: where the last probe put the camera
+    float _wanted = 0.f;        ///< how far out the last probe found room
+    glm::vec3 _aside{0.f};      ///< in the rider's space: the step aside the last probe asked for
     std::vector<sf::Ref<sf::MeshRenderer>> _hidden;  ///< the rider's renderers this camera hid
     Pose _seen[2];              ///< the rider as the last two frames left it, the latest first
 };
