@@ -1,4 +1,4 @@
-// The shipped levels' layouts on their real navmesh: with every gate open, the walk from the
+// The shipped levels' layouts on their real navmesh and their drops: with every gate open, the walk from the
 // player's start (and on from the foot of each drop the level is meant to be jumped down) reaches
 // each NPC on the ground, each pickup, each floor button and the finish.
 // A pickup sunk into a wall, a button out of reach, a gap in the mesh or an NPC shut outside the
@@ -94,6 +94,42 @@ TEST_P(LevelLayoutTest, EveryNpcPickupButtonAndFinishIsReachedFromTheStart) {
                              << p.at.z;
     }
 }
+
+// A fall off a height anywhere along the way starts the level again: the player stepping off
+// each bridge, plank, ledge and brink of a level drops into a restart zone, never into the void
+// under it nor onto a sill of rock where it would stand stuck.
+struct FallCase {
+    int level;
+    std::vector<glm::vec3> offEdges;  // points just beyond a walkable edge, at its height
+};
+
+class LevelFallTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(LevelFallTest, AFallFromEveryCrossingStartsTheLevelAgain) {
+    const FallCase& c = GetParam();
+    for (const glm::vec3& at : c.offEdges) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", off the edge at " << at.x << ", " << at.y << ", " << at.z);
+        GameModel::LevelIndex = c.level;
+        Open("GameLevels");
+        Frames(2);
+        const size_t loadsBefore = loads.size();
+        sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        player->transform().SetPosition(at);
+        Seconds(4.f);
+        EXPECT_GT(loads.size(), loadsBefore) << "no restart: the player stands at " << player->transform().Position().y;
+    }
+}
+
+// Level 4: beside the first bridge, a plank and the supply island of the first gorge (a boulder juts
+// from the islands' flanks 4 m down); beside the yard's bridge, off the ledge, the cache, the
+// stepping stone, the broad island and the high bridge of the second, and off the far side's brink.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFallTest,
+                         ::testing::Values(FallCase{4,
+                                                    {{2.5f, 0.2f, 7}, {-5.5f, 0.2f, 19}, {14.4f, 0.2f, 17.5f}, {-12.8f, 0.2f, 31},
+                                                     {2.5f, 0.2f, 110.5f}, {-4.8f, 0.2f, 117}, {15.5f, 0.2f, 117}, {-2, 0.2f, 131},
+                                                     {-9.2f, 0.2f, 133}, {-13.2f, 2.2f, 141.5f}, {0, 2.2f, 147.5f}}}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Level 1's yard is entered by jumping down from the overlook, 4 m above it.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest,
