@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace sf {
@@ -75,6 +76,14 @@ private:
     bool _hasDestination = false;
     bool _walking = false;  // the crowd has a move target for it
     glm::vec3 _requested{0.f};  // the mesh point last asked of the crowd
+    // The mesh point found for a destination, kept while the destination and the mesh stay:
+    // a chaser whose target stands still asks for the same point every frame.
+    struct Nearest {
+        glm::vec3 of{0.f}, at{0.f};
+        uint64_t ref = 0;
+        uint64_t mesh = 0;  // the mesh it was found on (NavSystem's count of meshes set); 0: none
+        bool found = false;
+    } _nearest;
     int _crowdIndex = -1;
     glm::vec3 _placedAt{0.f};  // the position last written, to notice moves by code
     bool _warnedOffMesh = false;

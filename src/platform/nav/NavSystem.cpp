@@ -183,6 +183,7 @@ void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
     _crowd = nullptr;
     _query = nullptr;
     _mesh = std::move(mesh);
+    ++_meshesSet;
     if (_mesh) {
         _query = dtAllocNavMeshQuery();
         _crowd = dtAllocCrowd();
@@ -312,9 +313,17 @@ void NavSystem::Remove(NavAgent* a) {
 }
 
 void NavSystem::Retarget(NavAgent* a, bool force) {
-    dtPolyRef ref = 0;
-    glm::vec3 target;
-    if (!FindNearestPoly(_query, a->_destination, kTargetExtents, ref, target)) {
+    NavAgent::Nearest& n = a->_nearest;
+    if (n.mesh != _meshesSet || n.of != a->_destination) {
+        dtPolyRef found = 0;
+        n.found = FindNearestPoly(_query, a->_destination, kTargetExtents, found, n.at);
+        n.ref = found;
+        n.of = a->_destination;
+        n.mesh = _meshesSet;
+    }
+    const dtPolyRef ref = dtPolyRef(n.ref);
+    glm::vec3 target = n.at;
+    if (!n.found) {
         if (a->_walking) _crowd->resetMoveTarget(a->_crowdIndex);
         a->_walking = false;
         return;

@@ -86,6 +86,7 @@ private:
     dtNavMeshQuery* _query = nullptr;
     std::vector<NavAgent*> _agents;
     bool _fromCache = false;
+    uint64_t _meshesSet = 0;  // counts SetMesh calls: what an agent's kept mesh point was found on
     bool _rebuildRequested = false;
     bool& _showMesh;
     bool& _showPaths;

@@ -163,6 +163,25 @@ TEST_F(NavAgentTest, ChaserSettingItsDestinationEveryFrameCatchesUp) {
     EXPECT_LT(glm::length(agent->transform().Position() - target), 0.5f);
 }
 
+// A chaser asks for the same point frame after frame; once the mesh is rebuilt round it (the
+// crate over it moved away) the point is found afresh, and reached.
+TEST_F(NavAgentTest, ADestinationAskedEveryFrameFollowsARebuiltMesh) {
+    Floor();
+    sf::BoxCollider* crate = Box("Crate", {0, 1, 10}, {4, 2, 4});  // stands on the goal at first
+    auto* agent = MakeAgent({0, 0, -10});
+    Build();
+    const glm::vec3 goal(0, 0, 10);
+    for (int i = 0; i < 60 * 15; ++i) {
+        if (i == 60) {
+            crate->transform().SetPosition({15, 1, 10});
+            sf::NavSystem::Instance()->RequestRebuild();
+        }
+        agent->SetDestination(goal);
+        Frames(1);
+    }
+    EXPECT_LT(glm::length(agent->transform().Position() - goal), 0.5f);
+}
+
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
     Floor();
     auto* agent = MakeAgent({0, 0, -10});
