@@ -7,13 +7,15 @@
 // BM_ArenaFrameDrawn draws the scene with the HUD left out (0), with it (1), or with it but none
 // of its labels (2): 1 - 0 is the HUD's share of a drawn frame, 1 - 2 its text's.
 // BM_ArenaHudDrawn draws the same HUD over a cleared frame with no scene at all, so its cost
-// stands alone: nothing (0), the HUD without labels (1), the whole HUD (2).
+// stands alone: nothing (0), the HUD without labels (1), the whole HUD (2), and ImGui's frame
+// with nothing of the HUD in it (3: what the layer costs before anything is drawn).
 // Beside the wall time each reports process_cpu_ms: the CPU time of every thread of the process
 // (the rasteriser's included) per frame, which a busy machine disturbs far less than wall time.
 
 #include "BenchSetup.h"
 
 #include "flow/Bot.h"
+#include "platform/console/Console.h"
 #include "platform/gui/GuiDrawer.h"
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/gui/Text.h"
@@ -107,6 +109,7 @@ void BM_ArenaHudDrawn(benchmark::State& state) {
     DrawnArena arena;
     if (!arena.Open(state, true)) return;
     if (mode == 1) DrawnArena::HideLabels();
+    if (mode == 3) sf::Console::Execute("ui_draw 0");
     const int w = arena.window.Width(), h = arena.window.Height();
     const ProcessCpu cpu;
     for (auto _ : state) {
@@ -119,6 +122,6 @@ void BM_ArenaHudDrawn(benchmark::State& state) {
     state.counters["ui_items"] = arena.gui->LastItemCount();
     cpu.Report(state);
 }
-BENCHMARK(BM_ArenaHudDrawn)->ArgName("hud")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_ArenaHudDrawn)->ArgName("hud")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace

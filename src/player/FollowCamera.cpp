@@ -24,18 +24,24 @@ constexpr float MIN_RETURN_SPEED = 1.f;
 constexpr float MAX_STRIDE = 1.f;
 constexpr float MAX_TURN_COS_HALF = 0.866f;
 
+// Faces whose normals are nearer than 60 degrees are taken for one surface.
+constexpr float SAME_FACE_COS = 0.5f;
+
 // Level geometry only: characters (8) and corpses (9) stand in the view, not in the camera's way.
 const uint32_t LEVEL_MASK = sf::Physics::DefaultRaycastLayers & ~(1u << 8) & ~(1u << 9);
 
 // How far a ray goes before it meets a static collider, at most length. Anything a body moves
 // (a thrown crate, a lava ball) is passed through: a ray that starts inside a collider does not
 // meet it, so the ray goes on from just inside.
-float StaticHit(glm::vec3 origin, const glm::vec3& direction, float length) {
+float StaticHit(glm::vec3 origin, const glm::vec3& direction, float length, glm::vec3* normal = nullptr) {
     float travelled = 0.f;
     for (int passes = 0; passes < 8 && travelled < length; ++passes) {
         sf::RaycastHit hit;
         if (!sf::Physics::Raycast(origin, direction, length - travelled, hit, LEVEL_MASK)) break;
-        if (!hit.collider() || !hit.collider()->IsMovingBody()) return travelled + hit.Distance;
+        if (!hit.collider() || !hit.collider()->IsMovingBody()) {
+            if (normal) *normal = hit.Normal;
+            return travelled + hit.Distance;
+        }
         const float step = hit.Distance + 0.01f;
         travelled += step;
         origin += direction * step;
@@ -94,7 +100,8 @@ float FollowCamera::ClearDistance(const Pose& rider) const {
     const glm::vec3 direction = rider.rotation * _direction;
     const float full = _fullDistance;
     const float reach = full + _margin;
-    const float hit = StaticHit(head, direction, reach);
+    glm::vec3 normal(0.f);
+    const float hit = StaticHit(head, direction, reach, &normal);
     if (hit >= reach) return full;
     // A wall just behind the camera's place: come in by as much as it is near, so that walking
     // back towards a wall brings the camera in smoothly.
@@ -103,17 +110,22 @@ float FollowCamera::ClearDistance(const Pose& rider) const {
     // back (rays meet no back faces, and none starting inside a collider).
     const glm::vec3 place = head + direction * full;
     const bool inside = StaticHit(place, -direction, full - hit) >= full - hit;
-    if (!inside && !Wide(head, direction, reach, rider.rotation * transform().LocalRotation())) return full;
+    if (!inside && !Wide(head, direction, reach, normal, rider.rotation * transform().LocalRotation())) return full;
     return std::max(hit - _margin, 0.f);
 }
 
-bool FollowCamera::Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::quat& rotation) const {
+bool FollowCamera::Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::vec3& normal,
+                        const glm::quat& rotation) const {
     // Rays beside the line of sight, to either side and above and below it: a wall across the
     // way blocks one of each pair, a post only those above and below, a beam only those beside.
-    // Each starts short of a wall the head stands against, so that it still meets the wall.
+    // Only a face turned the way of the one the line met counts, so that a post standing before
+    // a wall is not taken for part of the wall. Each starts short of a wall the head stands
+    // against, so that it still meets the wall.
     auto blocked = [&](const glm::vec3& side) {
         const float room = StaticHit(head, side, _radius);
-        return StaticHit(head + side * std::max(room - 0.02f, 0.f), direction, reach) < reach;
+        glm::vec3 faces(0.f);
+        return StaticHit(head + side * std::max(room - 0.02f, 0.f), direction, reach, &faces) < reach &&
+               glm::dot(faces, normal) > SAME_FACE_COS;
     };
     const glm::vec3 right = rotation * glm::vec3(1.f, 0.f, 0.f);
     const glm::vec3 up = rotation * glm::vec3(0.f, 1.f, 0.f);
@@ -147,16 +159,16 @@ FollowCamera::Pose FollowCamera::Ahead(int frames) const {
 void FollowCamera::Probe() {
     if (!_following || !_rider || gameObject()->Parent() != _rider.Get()) return;
     // The player moves after this, in the frame's late update, and a frame may pass with no
-    // physics step: stay clear of where it stands now and of where it will stand one and two
+    // physics step: find the room where it stands now and where it will stand one and two
     // frames on if it keeps moving as it did over the last frame.
     const Pose poses[] = {Ahead(0), Ahead(1), Ahead(2)};
-    _wanted = _fullDistance;
-    for (const Pose& pose : poses) _wanted = std::min(_wanted, ClearDistance(pose));
-    if (_distance < 0.f || _wanted <= _distance) _distance = _wanted;  // in at once: never a frame behind the wall
+    for (int k = 0; k < 3; ++k) _room[k] = ClearDistance(poses[k]);
+    _sinceProbe = 0;
     // Beside a wall, the step aside the pose of the next frame asks for, in the rider's frame.
+    const float distance = _distance < 0.f ? std::min(_room[0], _room[1]) : std::min({_distance, _room[0], _room[1]});
     const Pose& next = poses[1];
-    const glm::vec3 push = SideClearance(next.position + next.rotation * (_head + _direction * _distance),
-                                         next.rotation * transform().LocalRotation());
+    const glm::vec3 push =
+        SideClearance(next.position + next.rotation * (_head + _direction * distance), next.rotation * transform().LocalRotation());
     _aside = glm::inverse(next.rotation) * push;
 }
 
@@ -169,13 +181,21 @@ void FollowCamera::LateUpdate() {
     }
     _seen[1] = _seen[0];
     _seen[0] = RiderPose();
-    // Back out every frame, not only at physics steps, so that it glides at any frame rate:
-    // mostly a fraction of the way, and never slower than a walk, so that it arrives instead of
-    // creeping up on the last centimetres.
-    if (_distance >= 0.f && _distance < _wanted) {
-        const float dt = sf::Time::DeltaTime();
-        const float keep = _returnTime > 0.f ? std::exp(-dt / _returnTime) : 0.f;
-        _distance = std::min(_wanted, std::max(_wanted - (_wanted - _distance) * keep, _distance + MIN_RETURN_SPEED * dt));
+    // The room the last probe found for this frame: the next pose's in the frame of the probe,
+    // the one after in a frame with no physics step (each with the one before, should the
+    // player have stopped).
+    if (_sinceProbe >= 0) {
+        _sinceProbe = std::min(_sinceProbe + 1, 2);
+        const float room = std::min(_room[_sinceProbe - 1], _room[_sinceProbe]);
+        if (_distance < 0.f || room <= _distance) {
+            _distance = room;  // in at once: never a frame behind the wall
+        } else {
+            // Back out mostly a fraction of the way each frame, and never slower than a walk, so
+            // that it arrives instead of creeping up on the last centimetres.
+            const float dt = sf::Time::DeltaTime();
+            const float keep = _returnTime > 0.f ? std::exp(-dt / _returnTime) : 0.f;
+            _distance = std::min(room, std::max(room - (room - _distance) * keep, _distance + MIN_RETURN_SPEED * dt));
+        }
     }
     if (_distance >= 0.f) transform().SetLocalPosition(_head + _direction * _distance + _aside);
     // Drawing only: nothing in the game asks whether the player's own model is seen.

@@ -65,7 +65,8 @@ private:
     /// How far along the line of sight the camera may stand with the rider at that pose.
     float ClearDistance(const Pose& rider) const;
     /// Whether what the line of sight meets is wider than the probe both ways (a wall, not a post).
-    bool Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::quat& rotation) const;
+    bool Wide(const glm::vec3& head, const glm::vec3& direction, float reach, const glm::vec3& normal,
+              const glm::quat& rotation) const;
     /// How far to move a camera at `place` sideways (and up or down) to keep its clearance.
     glm::vec3 SideClearance(const glm::vec3& place, const glm::quat& rotation) const;
     Pose RiderPose() const;
@@ -81,7 +82,8 @@ private:
     glm::vec3 _direction{0.f};  ///< in the rider's space, unit: from the head to the camera
     float _fullDistance = 0.f;  ///< in the rider's space (the rider is not scaled)
     float _distance = -1.f;     ///< below 0 until the first probe
-    float _wanted = 0.f;        ///< how far out the last probe found room
+    float _room[3] = {};        ///< how far out the last probe found room, now and one and two frames on
+    int _sinceProbe = -1;       ///< late updates since the last probe; below 0 before the first
     glm::vec3 _aside{0.f};      ///< in the rider's space: the step aside the last probe asked for
     std::vector<sf::Ref<sf::MeshRenderer>> _hidden;  ///< the rider's renderers this camera hid
     Pose _seen[2];              ///< the rider as the last two frames left it, the latest first

@@ -225,6 +225,44 @@ TEST_F(FollowCameraTest, HidesThePlayerWhenItStandsAtTheBackOfItsHead) {
     EXPECT_NEAR(glm::distance(cameraObject->transform().LocalPosition(), nominal), 0.f, 1e-4f);
 }
 
+// Walking back along a wall, turned a little towards it: the camera glides, it never jumps from
+// one frame to the next, and it keeps off the wall.
+TEST_F(FollowCameraTest, GlidesAlongAWall) {
+    Box("Wall", {-0.4f - 0.5f, 2, -10}, {1, 4, 40});  // its face 0.4 m to the player's left
+    player->transform().SetEulerAngles({0, 4, 0});
+    Frames(60);
+    sf::Input::QueueKey("S", true);
+    glm::vec3 last = cameraObject->transform().LocalPosition();
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        const glm::vec3 now = cameraObject->transform().LocalPosition();
+        ASSERT_LT(glm::distance(now, last), 0.02f) << "frame " << frame;
+        nearest = std::min(nearest, CameraAt().x + 0.4f);
+        last = now;
+    }
+    sf::Input::QueueKey("S", false);
+    EXPECT_LT(player->transform().Position().z, -8.f);
+    EXPECT_GT(nearest, 0.15f) << "the camera came within " << nearest << " m of the wall";
+}
+
+// Turning on the spot in a ring of posts, the line of sight sweeps through one post after another:
+// the camera keeps its distance throughout instead of jumping in front of each.
+TEST_F(FollowCameraTest, SweepsPastPostsWithoutJumping) {
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.f * i + 10.f);
+        Box("Post", {2.5f * std::sin(a), 1.5f, 2.5f * std::cos(a)}, {0.25f, 3, 0.25f});
+    }
+    Frames(2);
+    sf::Input::QueueKey("D", true);
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        ASSERT_FLOAT_EQ(follow->Distance(), follow->FullDistance()) << "frame " << frame;
+    }
+    sf::Input::QueueKey("D", false);
+    EXPECT_FALSE(follow->PlayerHidden());
+}
+
 // When the player dies the camera is left where it stood, and stays there.
 TEST_F(FollowCameraTest, StaysWhereItWasLeftWhenThePlayerIsGone) {
     Box("Wall", {0, 2, -2.5f}, {6, 4, 0.3f});

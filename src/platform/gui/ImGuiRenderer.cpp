@@ -75,6 +75,18 @@ void main() {
 }
 )";
 
+// A new texture, bound, clamped at its edges, filtered so.
+GLuint NewTexture(GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
 }  // namespace
 
 void ImGuiRenderer::AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImVec2& max, float rounding, uint32_t color) {
@@ -83,60 +95,24 @@ void ImGuiRenderer::AddRoundedBox(ImDrawList* list, const ImVec2& min, const ImV
     const ImVec2 half((max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f);
     const float r = std::min(std::max(rounding, 1.f), std::min(half.x, half.y));
     const float margin = 1.f;
-    // The distance-field coordinates of a point: affine within each quarter of the box, so a
-    // rectangle inside one quarter takes them from its corners; so does a band across the box
-    // whose ends lie alike about its centre line (the coordinate is then constant along it).
-    auto uvAt = [&](float x, float y) {
-        return ImVec2(kBoxUv + (std::abs(x - c.x) - (half.x - r)) / r, kBoxUv + (std::abs(y - c.y) - (half.y - r)) / r);
-    };
-    int quads = 0;
-    auto quad = [&](float x0, float y0, float x1, float y1, bool solid) {
-        if (x1 <= x0 || y1 <= y0) return;
-        ++quads;
-        const auto base = ImDrawIdx(list->_VtxCurrentIdx);
-        const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
-        const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
-        for (int k = 0; k < 4; ++k) {
-            const float x = xs[k & 1], y = ys[k >> 1];
-            list->_VtxWritePtr[0] = ImDrawVert{ImVec2(x, y), solid ? white : uvAt(x, y), color};
-            ++list->_VtxWritePtr;
-        }
-        const ImDrawIdx idx[6] = {base, ImDrawIdx(base + 1), ImDrawIdx(base + 3), base, ImDrawIdx(base + 3), ImDrawIdx(base + 2)};
-        for (ImDrawIdx i : idx) *list->_IdxWritePtr++ = i;
-        list->_VtxCurrentIdx += 4;
-    };
-    // Pixels this far inside the outline are wholly covered: there the box is one flat colour,
-    // and only the band along the outline pays for the distance field.
-    const float e = 1.5f;
-    if (std::min(half.x, half.y) <= e + 0.5f) {
-        // Too small to split: the four quarters, each wholly a distance field.
-        list->PrimReserve(24, 16);
-        for (int sy : {-1, 1})
-            for (int sx : {-1, 1}) {
-                const float ox = c.x + float(sx) * (half.x + margin), oy = c.y + float(sy) * (half.y + margin);
-                quad(std::min(c.x, ox), std::min(c.y, oy), std::max(c.x, ox), std::max(c.y, oy), false);
+    list->PrimReserve(24, 16);
+    const auto base = ImDrawIdx(list->_VtxCurrentIdx);
+    int v = 0;
+    for (int sy : {-1, 1})
+        for (int sx : {-1, 1}) {
+            const ImDrawIdx q = ImDrawIdx(base + v);
+            for (int k = 0; k < 4; ++k) {
+                const float fx = (k & 1) ? 1.f : 0.f, fy = (k & 2) ? 1.f : 0.f;  // 0 at the centre, 1 outside
+                const ImVec2 pos(c.x + float(sx) * fx * (half.x + margin), c.y + float(sy) * fy * (half.y + margin));
+                const ImVec2 uv(kBoxUv + (fx * (half.x + margin) - (half.x - r)) / r, kBoxUv + (fy * (half.y + margin) - (half.y - r)) / r);
+                list->_VtxWritePtr[0] = ImDrawVert{pos, uv, color};
+                ++list->_VtxWritePtr;
+                ++v;
             }
-        return;
-    }
-    const float s = std::max(r, e);
-    const float ax0 = min.x - margin, ax1 = min.x + s, ax2 = max.x - s, ax3 = max.x + margin;
-    const float ay0 = min.y - margin, ay1 = min.y + s, ay2 = max.y - s, ay3 = max.y + margin;
-    list->PrimReserve(11 * 6, 11 * 4);
-    // The outline: four corners and four edge bands.
-    quad(ax0, ay0, ax1, ay1, false);
-    quad(ax2, ay0, ax3, ay1, false);
-    quad(ax0, ay2, ax1, ay3, false);
-    quad(ax2, ay2, ax3, ay3, false);
-    quad(ax0, ay1, min.x + e, ay2, false);
-    quad(max.x - e, ay1, ax3, ay2, false);
-    quad(ax1, ay0, ax2, min.y + e, false);
-    quad(ax1, max.y - e, ax2, ay3, false);
-    // The inside, flat.
-    quad(min.x + e, ay1, max.x - e, ay2, true);
-    quad(ax1, min.y + e, ax2, ay1, true);
-    quad(ax1, ay2, ax2, max.y - e, true);
-    // A round box has no straight runs: the space reserved for them goes back.
-    list->PrimUnreserve((11 - quads) * 6, (11 - quads) * 4);
+            const ImDrawIdx idx[6] = {q, ImDrawIdx(q + 1), ImDrawIdx(q + 3), q, ImDrawIdx(q + 3), ImDrawIdx(q + 2)};
+            for (ImDrawIdx i : idx) *list->_IdxWritePtr++ = i;
+        }
+    list->_VtxCurrentIdx += 16;
 }
 
 ImGuiRenderer::~ImGuiRenderer() {
@@ -172,23 +148,13 @@ bool ImGuiRenderer::Init(std::string& error) {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
-    glGenTextures(1, &_fontTexture);
-    glBindTexture(GL_TEXTURE_2D, _fontTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _fontTexture = NewTexture(GL_LINEAR);
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenTextures(1, &_textTexture);
-    glBindTexture(GL_TEXTURE_2D, _textTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _textTexture = NewTexture(GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(ImTextureID(intptr_t(_fontTexture)));
     io.BackendRendererName = "stickfront-gl3";

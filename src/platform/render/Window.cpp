@@ -6,6 +6,9 @@
 #include "platform/render/RenderSettings.h"
 
 #include <SDL2/SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +55,15 @@ bool Window::Open(const Options& o, std::string& error) {
         return false;
     }
     _context = SDL_GL_CreateContext(_window);
+#if defined(__GLIBC__)
+    // A software rasteriser allocates the shaded vertices of every instanced draw afresh and
+    // frees them after it, about a megabyte a frame. By default glibc hands such a freed top of
+    // the heap back to the system each time and the next frame faults it in again, page by page
+    // (hundreds of faults a frame on the thread that feeds the rasteriser); the memory is kept
+    // instead, and blocks of that size come from the heap rather than from mmap of their own.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     if (!_context) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(_window);
