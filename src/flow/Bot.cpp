@@ -20,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/trace/Trace.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +48,7 @@ constexpr float KITE_RANGE = 18.f;     // metres; a level target this close is f
 constexpr float ABOVE = 1.5f;          // metres; an NPC this much higher stands on a wall or a ledge
 constexpr int HURT_MEMORY = 60;        // ...for this many frames after the health bar last fell
 constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
+constexpr int BURNT_FRAMES = 3;        // a damage zone burns once a fixed step, not every frame
 
 const char* ModeName(Bot::Mode m) {
     switch (m) {
@@ -119,9 +121,25 @@ Bot* Bot::Get() {
 Bot::Bot() {
     sf::ConsoleVariable::RegisterBool("bot_nextLevel", &_nextLevel,
                                       "the bot presses NEXT LEVEL on a level's win panel and plays on");
+    _traceState = sf::Trace::AddStateProvider([this](nlohmann::json& state) { FillTraceState(state); });
 }
 
-Bot::~Bot() { sf::ConsoleVariable::Unregister("bot_nextLevel"); }
+Bot::~Bot() {
+    sf::Trace::RemoveStateProvider(_traceState);
+    sf::ConsoleVariable::Unregister("bot_nextLevel");
+}
+
+void Bot::FillTraceState(nlohmann::json& state) const {
+    // What the bot is up to, beside the player's position and health, so that a trace shows why
+    // it went where it went: its mode, and in a level the goal it walks to and what that is.
+    if (!_active) return;
+    nlohmann::json bot = {{"mode", ModeName(_mode)}};
+    if (auto goal = _walker.Goal()) {
+        bot["goal"] = nlohmann::json::array({goal->x, goal->y, goal->z});
+        bot["goalKind"] = RouteWalker::GoalKindName(_walker.CurrentGoalKind());
+    }
+    state["bot"] = std::move(bot);
+}
 
 void Bot::SetActive(bool active) {
     if (_active && !active) ReleaseAll();
@@ -246,6 +264,20 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     return nullptr;
 }
 
+bool Bot::OnTarget(const sf::GameObject& player) const {
+    // A gun with a magazine fires only while what it would hit now is hostile, as the sights show
+    // a person: lined up on the target is not yet on it (a shelf's edge, a crate, an ally can
+    // take the rounds), and a magazine spent on rock leaves a pistol for the fights that follow.
+    // A pistol never runs dry, and its shot comes a moment after the press: it fires on the aim.
+    if (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) == WeaponCategory::Pistol) return true;
+    // Under fire there is no time for that: the gun sprays on the aim, as a person's would.
+    if (_hurtFrames < HURT_MEMORY) return true;
+    const HitTarget* first = HitTarget::InLineOfFire(player.transform().Position(), player.transform().Forward(),
+                                                     StickmanController::LINE_OF_FIRE_LOW,
+                                                     StickmanController::LINE_OF_FIRE_HIGH, StickmanController::SHOT_RANGE);
+    return first && first->HitTeam() != GameModel::PlayerTeam;
+}
+
 sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
@@ -316,6 +348,13 @@ void Bot::EndFrame() {
     const bool unarmed = GameModel::PlayerTeam != 0 && GameModel::ActiveWeapon == WeaponTypes::None;
     const bool inLevel = sf::FindObjectOfType<GameControllerLevels>() != nullptr;
     // A lava ball that is about to burst at the feet outweighs any fight: step out of it first.
+    if (inLevel && _hurtFrames < BURNT_FRAMES)
+        if (auto way = _walker.OutOfHarm(*player)) {
+            SetMode(Mode::Route);
+            SetFire(false);
+            Walk(*way);
+            return;
+        }
     if (inLevel)
         if (auto way = _walker.DodgeLava(*player)) {
             SetMode(Mode::Route);
@@ -334,7 +373,8 @@ void Bot::EndFrame() {
     if (outOfReach && target && target->transform().Position().y > position.y + ABOVE && GameModel::PlayerTeam != 0 &&
         WalkLevel(*player)) {
         const glm::vec3 to = target->transform().Position() - position;
-        PullTrigger(std::abs(RouteWalker::YawTo(player->transform(), glm::vec3(to.x, 0.f, to.z))) < AimTolerance(glm::length(to)));
+        PullTrigger(std::abs(RouteWalker::YawTo(player->transform(), glm::vec3(to.x, 0.f, to.z))) < AimTolerance(glm::length(to)) &&
+                    OnTarget(*player));
         return;
     }
     // Down to a pistol, a gun lying a short walk away is worth more than the fight in front:
@@ -364,7 +404,7 @@ void Bot::EndFrame() {
             Walk(_walker.Follow(*player, targetPosition));
             if (_walker.RouteComplete()) {
                 RouteWalker::SteerToward(player->transform(), targetPosition, yawError);
-                SetFire(std::abs(yawError) < tolerance);
+                SetFire(std::abs(yawError) < tolerance && OnTarget(*player));
                 return;
             }
         }
@@ -375,7 +415,7 @@ void Bot::EndFrame() {
         // hit, and backing away makes riflemen follow instead of shooting and keeps biters at bay.
         if (inLevel && !zombie && distance < KITE_RANGE && _hurtFrames < HURT_MEMORY && RouteWalker::SafeToBackAway(*player)) walk = -1.f;
         sf::Input::QueueAxis("Vertical", walk);
-        PullTrigger(std::abs(yawError) < tolerance && (!zombie || distance < BITE_REACH));
+        PullTrigger(std::abs(yawError) < tolerance && (zombie ? distance < BITE_REACH : OnTarget(*player)));
         return;
     }
     SetFire(false);

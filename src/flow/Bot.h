@@ -27,6 +27,7 @@
 #include "platform/scene/Ref.h"
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -63,6 +64,9 @@ public:
 private:
     /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
     sf::GameObject* FindTarget(sf::GameObject& player) const;
+    /// True when a shot fired now, along the player's facing, would meet a hostile first (always
+    /// with a pistol, whose rounds are not counted).
+    bool OnTarget(const sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
     sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
     /// Level play without a target in sight: walks the navmesh toward the walker's goal.
@@ -76,6 +80,8 @@ private:
     void TapTurn();
     void LiftTurn();
     void SetMode(Mode mode);
+    /// The bot's part of a trace snapshot ("bot": mode, and the level goal with its kind).
+    void FillTraceState(nlohmann::json& state) const;
     void ReleaseAll();
     /// With an advert over the screen: waits for its close button and presses it, as a person would.
     void CloseAdvert();
@@ -105,4 +111,5 @@ private:
     std::string _advertClose;  // the advert's close button while the bot presses it
     std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
     bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
+    int _traceState = 0;       // the trace's state provider
 };

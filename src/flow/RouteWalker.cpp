@@ -29,6 +29,10 @@ constexpr float CORNER_REACHED = 1.2f;  // metres; a route corner this close is 
 constexpr int BACK_OFF_FRAMES = 24;     // a stuck walk backs off for this long before it plans again
 constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
 constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot walks for a better gun
+// metres; an NPC this close is no goal to walk to: one that no shot reaches there (a spider
+// under the line of fire, one pressed against a gate) would hold the walk on its spot for good
+constexpr float ARRIVED = 5.f;
+constexpr float OFF_MESH = 0.3f;        // metres between the feet and the mesh that put them off it
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -126,6 +130,16 @@ sf::NavSystem* Mesh() {
 
 }  // namespace
 
+const char* RouteWalker::GoalKindName(GoalKind kind) {
+    switch (kind) {
+        case GoalKind::Health: return "health";
+        case GoalKind::Weapon: return "weapon";
+        case GoalKind::Finish: return "finish";
+        case GoalKind::Button: return "button";
+        default: return "npc";
+    }
+}
+
 bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to) {
     // Rays half a metre over the line between them (so that they follow stairs and ramps), down
     // the middle and along both shoulders; characters move out of the way, and corpses are
@@ -164,9 +178,11 @@ bool RouteWalker::SafeToBackAway(const sf::GameObject& player) {
     if (!nav) return false;
     const glm::vec3 position = player.transform().Position();
     const glm::vec3 behind = position - player.transform().Forward() * 1.5f;
+    // The nearest point of the mesh may lie well beside the one asked about (over a pool's rim,
+    // say): the ground behind counts only when the mesh is right there.
     glm::vec3 onMesh;
     return nav->SamplePosition(behind, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
-           ClearWalk(position, behind);
+           HorizontalDistance(onMesh, behind) < OFF_MESH && ClearWalk(position, behind);
 }
 
 bool RouteWalker::Reachable(const glm::vec3& from, const glm::vec3& to) {
@@ -226,16 +242,41 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
         if (clearance > bestClearance) bestClearance = clearance, best = to;
     }
     if (!best) return std::nullopt;
+    return StepTo(player, *best, false);
+}
+
+RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry) {
     // A way out behind is walked backwards: turning about first would carry the body on toward
-    // the ball, and the swing of the turn off a narrow path.
+    // the danger, and the swing of the turn off a narrow path. In a hurry the legs move while the
+    // body turns, a way out square to the side walked along as it comes round.
     const sf::Transform& t = player.transform();
+    const glm::vec3 position = t.Position();
     float yawError = 0.f;
-    SteerToward(t, *best, yawError);
+    SteerToward(t, point, yawError);
     const bool backwards = std::abs(yawError) > 90.f;
     Stride stride;
-    stride.turn = backwards ? SteerToward(t, 2.f * position - *best, yawError) : SteerToward(t, *best, yawError);
-    stride.walk = std::abs(yawError) < 60.f ? (backwards ? -1.f : 1.f) : 0.f;
+    stride.turn = backwards ? SteerToward(t, 2.f * position - point, yawError) : SteerToward(t, point, yawError);
+    stride.walk = std::abs(yawError) < (hurry ? 90.f : 60.f) ? (backwards ? -1.f : 1.f) : 0.f;
     return stride;
+}
+
+std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& player) const {
+    // Damage zones are holes in the navmesh, so feet that are burning and stand off the mesh
+    // stand in lava (a fight's step back, or a wide bend at its edge, carried them there): the
+    // nearest walkable ground comes before anything else, as a person jumps out of a fire.
+    const sf::NavSystem* nav = Mesh();
+    if (!nav) return std::nullopt;
+    const glm::vec3 position = player.transform().Position();
+    glm::vec3 onMesh;
+    // The mesh keeps half a metre off a pool's edge, and the body is 0.35 m wide: feet that far
+    // off the mesh are at the rim or in it.
+    if (!nav->SamplePosition(position, glm::vec3(3.f, 1.5f, 3.f), onMesh) || HorizontalDistance(onMesh, position) < OFF_MESH)
+        return std::nullopt;
+    // Aimed a little past the edge, so that the body ends on the mesh and not on its rim.
+    const glm::vec3 out = onMesh - position;
+    const float length = glm::length(glm::vec2(out.x, out.z));
+    const glm::vec3 aim = length > 1e-3f ? onMesh + glm::vec3(out.x, 0.f, out.z) / length * 0.5f : onMesh;
+    return StepTo(player, aim, true);
 }
 
 std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& player) {
@@ -252,24 +293,37 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
         return points;
     };
 
+    // A finish that can be reached ends the level at once: a health pack or a better gun farther
+    // than it is not worth the walk (nor the fire on the way), unless there is no gun at all.
+    float toFinish = std::numeric_limits<float>::max();
+    const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
     std::optional<glm::vec3> goal;
-    if (GameModel::Health() < HURT) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false);
+    GoalKind kind = GoalKind::Health;
+    float toGoal = 0.f;
+    if (GameModel::Health() < HURT) {
+        goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false, &toGoal);
+        if (goal && finish && toFinish < toGoal) goal = finish, kind = GoalKind::Finish;
+    }
     const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol))
-        goal = NearestByRoute(*nav, position, PickupNames::WeaponPoints(), false);
+    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
+        goal = NearestByRoute(*nav, position, PickupNames::WeaponPoints(), false, &toGoal);
+        kind = GoalKind::Weapon;
+        if (goal && finish && toFinish < toGoal && GameModel::ActiveWeapon != WeaponTypes::None) goal = finish, kind = GoalKind::Finish;
+    }
     if (!goal) {
         std::vector<glm::vec3> enemies;
         for (const auto& entry : GameModel::EnemiesList)
-            if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam)
+            if (auto* enemy = GameModel::As<EnemyBase>(entry); enemy && enemy->Team != GameModel::PlayerTeam &&
+                                                               HorizontalDistance(enemy->transform().Position(), position) > ARRIVED)
                 enemies.push_back(enemy->transform().Position());
-        float toEnemy = 0.f, toFinish = 0.f;
+        float toEnemy = 0.f;
         goal = NearestByRoute(*nav, position, enemies, true, &toEnemy);
+        kind = GoalKind::Npc;
         // A finish nearer than every NPC that can be reached ends the level sooner than hunting
         // them down, and a level spawner would never let that hunt end.
-        const auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false, &toFinish);
-        if (finish && toFinish < toEnemy) goal = finish;
+        if (finish && toFinish < toEnemy) goal = finish, kind = GoalKind::Finish;
     }
-    if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true);
+    if (!goal) goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), true), kind = GoalKind::Finish;
     if (!goal) return std::nullopt;
 
     // Out of reach: a floor button that can be reached may open the way; with none left, a finish
@@ -278,12 +332,13 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
     RouteLength(*nav, position, *goal, reachable);
     if (!reachable) {
         if (auto button = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<SceneButton>()), false))
-            goal = button;
+            goal = button, kind = GoalKind::Button;
         else if (auto finish = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<GameFinishTrigger>()), false))
-            goal = finish;
+            goal = finish, kind = GoalKind::Finish;
     }
 
     _goal = *goal;
+    _goalKind = kind;
     _hasGoal = true;
     return Follow(player, _goal);
 }

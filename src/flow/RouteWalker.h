@@ -37,12 +37,19 @@ public:
     /// A lava ball about to burst within reach: the way out of its blast along the mesh, as a
     /// person steps away from one; none when none threatens.
     std::optional<Stride> DodgeLava(const sf::GameObject& player) const;
+    /// Burning feet off the navmesh stand in a damage zone: the step back onto the nearest
+    /// walkable ground; none while the feet are on the mesh.
+    std::optional<Stride> OutOfHarm(const sf::GameObject& player) const;
     /// Steers along the current route; re-plans toward `goal` now and then.
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
     /// Whether the route planned last reaches its goal.
     bool RouteComplete() const { return _routeComplete; }
-    /// The level goal chosen last, if any.
+    /// What a level goal is.
+    enum class GoalKind { Health, Weapon, Npc, Finish, Button };
+    static const char* GoalKindName(GoalKind kind);
+    /// The level goal chosen last, if any, and what it is.
     std::optional<glm::vec3> Goal() const { return _hasGoal ? std::optional<glm::vec3>(_goal) : std::nullopt; }
+    GoalKind CurrentGoalKind() const { return _goalKind; }
     /// True when holding a pistol with a better gun a short route away (checked twice a second).
     bool BetterGunNearby(const glm::vec3& position);
 
@@ -75,6 +82,9 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
+    /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
+    static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
+
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;
     glm::vec3 _routeGoal{0.f};
@@ -83,6 +93,7 @@ private:
     /// The level goal chosen last, and frames until the next choice.
     glm::vec3 _goal{0.f};
     bool _hasGoal = false;
+    GoalKind _goalKind = GoalKind::Npc;
     int _goalFrames = 0;
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;

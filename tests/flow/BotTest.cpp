@@ -1,5 +1,6 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
-// walked away from before anything else, and one that is no threat leaves the bot to its way.
+// walked away from before anything else, and one that is no threat leaves the bot to its way;
+// feet put down on a lava pool's rim step back off it before any fight or walk.
 
 #include "flow/ArenaFixture.h"
 
@@ -21,6 +22,7 @@ struct BallCase {
 };
 
 class BotLavaTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<BallCase> {};
+using BotLevelTest = sftest::ShippedScenesTest;
 
 TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
     const BallCase& c = GetParam();
@@ -56,5 +58,28 @@ INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
                          ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true},
                                            BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The crater: its first causeway runs north between two pools, the east one's west edge at
+// x = 2.5 from z = 12 to 24. A body whose feet stand on the rim (off the mesh, which keeps half
+// a metre off the pool) overlaps the lava and burns a health bar a second. Armed, the bot would
+// otherwise turn at once to the spiders on the crags and fight on that spot.
+TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
+    GameModel::LevelIndex = 13;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    GameModel::ActiveWeapon = WeaponTypes::Ak47;
+    GameModel::Ammo = 300.f;
+    player->transform().SetPosition({2.45f, 0.02f, 20.3f});
+    Frames(2);
+    ASSERT_LT(GameModel::Health(), 1.f) << "the fixture no longer stands in the lava";
+
+    Bot::Get()->SetActive(true);
+    Seconds(2.f);
+    Bot::Get()->SetActive(false);
+    EXPECT_LT(player->transform().Position().x, 2.1f) << "back on the causeway: the body (0.35 m) clear of the pool";
+    EXPECT_GT(GameModel::Health(), 0.6f) << "out of the lava within a few tenths of a second";
+}
 
 }  // namespace

@@ -55,6 +55,22 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
         if (!s.contains("position")) continue;
         for (auto& v : s["position"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s.dump();
     }
+    // The snapshots say what the bot is up to: its mode, and the goal it walks to. A level starts
+    // empty-handed, so the first goal it names is a weapon.
+    const std::set<std::string> modes = {"idle", "fight", "forage", "wander", "route"};
+    const std::set<std::string> kinds = {"npc", "weapon", "health", "button", "finish"};
+    std::vector<std::string> goals;
+    for (auto& s : states) {
+        if (!s.contains("bot")) continue;
+        EXPECT_TRUE(modes.count(s["bot"]["mode"].get<std::string>())) << s["bot"].dump();
+        if (!s["bot"].contains("goal")) continue;
+        ASSERT_EQ(s["bot"]["goal"].size(), 3u) << s["bot"].dump();
+        for (auto& v : s["bot"]["goal"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s["bot"].dump();
+        goals.push_back(s["bot"]["goalKind"].get<std::string>());
+        EXPECT_TRUE(kinds.count(goals.back())) << s["bot"].dump();
+    }
+    ASSERT_FALSE(goals.empty()) << "no snapshot names the bot's goal";
+    EXPECT_EQ(goals.front(), "weapon");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
@@ -62,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                                            BotCase{2, 7, 300}, BotCase{3, 1, 300}, BotCase{3, 7, 300},
                                            BotCase{4, 1, 300}, BotCase{4, 7, 300}, BotCase{5, 1, 300},
                                            BotCase{5, 7, 300}, BotCase{6, 1, 300}, BotCase{6, 7, 300}, BotCase{6, 5, 300},
+                                           BotCase{6, 3, 300}, BotCase{6, 9, 300},
                                            BotCase{7, 1, 300}, BotCase{7, 3, 300}, BotCase{7, 7, 300},
                                            BotCase{8, 1, 300}, BotCase{8, 7, 300}, BotCase{8, 13, 300},
                                            BotCase{9, 1, 300}, BotCase{9, 7, 300}, BotCase{9, 13, 300},
@@ -69,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
                                            BotCase{11, 1, 300}, BotCase{11, 7, 300}, BotCase{11, 13, 300},
                                            BotCase{12, 1, 300}, BotCase{12, 3, 300}, BotCase{12, 7, 300},
                                            BotCase{13, 1, 300}, BotCase{13, 3, 300}, BotCase{13, 7, 300},
+                                           BotCase{13, 5, 300},
                                            BotCase{14, 1, 300}, BotCase{14, 7, 300}, BotCase{14, 13, 300},
                                            BotCase{15, 1, 300}, BotCase{15, 7, 300}, BotCase{15, 13, 300}),
                          [](const auto& info) {
@@ -77,19 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBotScenario,
 
 // The campaign in one run, as a person plays it on: each win's panel answered with NEXT LEVEL,
 // up to the last level, whose win shows the game-complete panel. It starts at the first level
-// from which every later one is listed: level 1 once all fifteen are.
-TEST(LevelScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
+// from which every later one is listed: level 1 once all fifteen are. Each seed draws its own
+// fights all the way through, so a few of them stand for "any seed".
+class CampaignScenario : public ::testing::TestWithParam<int> {};
+
+TEST_P(CampaignScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
     const std::vector<int> listed = sftest::ListedLevels();
     const std::set<int> have(listed.begin(), listed.end());
     ASSERT_TRUE(have.count(LAST_LEVEL)) << "the last level is not listed";
     int first = LAST_LEVEL;
     while (first > 1 && have.count(first - 1)) --first;
     const int levels = LAST_LEVEL - first + 1;
-    // One seed only, one the bot wins on: in one long run it does not yet survive every seed's
-    // draw (on some it dies in level 6 or 11), so a change that loses this run has made the bot
-    // or a level weaker, or moved the draw onto one of those.
     auto r = RunStickfront({"--headless", "--scene", "GameLevels", "--level", std::to_string(first), "--bot", "--exec",
-                            "bot_nextLevel 1", "--seed", "2", "--seconds", std::to_string(200 * levels), "--quiet"});
+                            "bot_nextLevel 1", "--seed", std::to_string(GetParam()), "--seconds",
+                            std::to_string(200 * levels), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<std::string> played, expected;
@@ -114,6 +133,9 @@ TEST(LevelScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
     EXPECT_EQ(states.back()["model"]["LevelUnlocked"], LAST_LEVEL);
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "the campaign ends frozen on its panel";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CampaignScenario, ::testing::Values(1, 2, 3, 4, 7, 10),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(LevelScenario, ALevelSceneByNameOpensLevelModeOnIt) {
     auto r = RunStickfront({"--headless", "--scene", "Level2", "--seconds", "3", "--quiet"});
