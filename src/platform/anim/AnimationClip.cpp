@@ -112,6 +112,7 @@ public:
             c.times.push_back(t);
             c.values.push_back(Value(c, k["value"], Ptr(kp, "value")));
         }
+        c.PrepareArcs();
         return c;
     }
 
@@ -149,11 +150,46 @@ glm::vec4 AnimationCurve::Evaluate(float t) const {
     float u = span > 0 ? (t - times[lo]) / span : 1.f;
     if (property == CurveProperty::Rotation) {
         glm::quat a(values[lo].w, values[lo].x, values[lo].y, values[lo].z);
-        glm::quat b(values[hi].w, values[hi].x, values[hi].y, values[hi].z);
-        glm::quat q = glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, u);
+        glm::quat q;
+        if (arcs.size() + 1 == values.size()) {
+            // glm::slerp's own steps, with what depends only on the keys taken from the arc.
+            const Arc& arc = arcs[lo];
+            const glm::quat& z = arc.to;
+            if (arc.linear)
+                q = glm::quat(glm::mix(a.w, z.w, u), glm::mix(a.x, z.x, u), glm::mix(a.y, z.y, u), glm::mix(a.z, z.z, u));
+            else
+                q = (glm::sin((1.f - u) * arc.angle) * a + glm::sin(u * arc.angle) * z) / arc.sinAngle;
+        } else {
+            glm::quat b(values[hi].w, values[hi].x, values[hi].y, values[hi].z);
+            q = glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, u);
+        }
         return glm::vec4(q.x, q.y, q.z, q.w);
     }
     return glm::mix(values[lo], values[hi], u);
+}
+
+void AnimationCurve::PrepareArcs() {
+    arcs.clear();
+    if (property != CurveProperty::Rotation || stepped) return;
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        const glm::quat a(values[i].w, values[i].x, values[i].y, values[i].z);
+        const glm::quat b(values[i + 1].w, values[i + 1].x, values[i + 1].y, values[i + 1].z);
+        // As Evaluate hands the keys to slerp, and as slerp then turns them.
+        const glm::quat y = glm::dot(a, b) < 0 ? -b : b;
+        Arc arc;
+        arc.to = y;
+        float cosTheta = glm::dot(a, y);
+        if (cosTheta < 0.f) {
+            arc.to = -y;
+            cosTheta = -cosTheta;
+        }
+        arc.linear = cosTheta > 1.f - glm::epsilon<float>();
+        if (!arc.linear) {
+            arc.angle = glm::acos(cosTheta);
+            arc.sinAngle = glm::sin(arc.angle);
+        }
+        arcs.push_back(arc);
+    }
 }
 
 float AnimationClip::WrapTime(float t, WrapMode mode) const {

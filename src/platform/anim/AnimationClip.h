@@ -19,6 +19,7 @@
 #include "platform/scene/Ref.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 #include <string>
@@ -47,8 +48,19 @@ struct AnimationCurve {
     // One value per key: xyz for position and scale, a quaternion (x, y, z, w) for rotation,
     // x for floats and bools (0 or 1).
     std::vector<glm::vec4> values;
+    /// Of a rotation curve, what slerp works out afresh for each pair of neighbouring keys: the
+    /// far key on the near side of the sphere, the angle between the two and its sine. Kept from
+    /// loading (PrepareArcs), they give the very numbers slerp gives, without an arc cosine and a
+    /// sine for every bone of every character every frame; a curve without them uses slerp.
+    struct Arc {
+        glm::quat to{1.f, 0.f, 0.f, 0.f};
+        float angle = 0.f, sinAngle = 1.f;
+        bool linear = true;  // the keys are so close that slerp mixes them linearly
+    };
+    std::vector<Arc> arcs;
 
     glm::vec4 Evaluate(float t) const;
+    void PrepareArcs();
 };
 
 class AnimationClip {

@@ -225,4 +225,34 @@ TEST_F(AnimationTest, MalformedClipsNameTheFileAndPointer) {
     }
 }
 
+// A rotation curve turns between its keys exactly as slerp would, to the bit, whichever way the
+// keys lie: a few degrees or nearly half a turn apart, across the sphere's two halves (the
+// same turn written the other way round), and so close that slerp mixes them linearly.
+TEST(AnimationCurveTest, RotationKeysTurnExactlyAsSlerpTurnsThem) {
+    const glm::quat base = glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 2, 3)));
+    const struct Pair {
+        const char* what;
+        glm::quat a, b;
+    } pairs[] = {
+        {"a few degrees", base, glm::angleAxis(0.1f, glm::vec3(0, 1, 0)) * base},
+        {"nearly half a turn", base, glm::angleAxis(3.1f, glm::vec3(1, 0, 0)) * base},
+        {"the far side of the sphere", base, -(glm::angleAxis(1.2f, glm::vec3(0, 0, 1)) * base)},
+        {"all but equal", base, glm::normalize(base + glm::quat(0.f, 1e-7f, 0.f, 0.f))},
+        {"equal", base, base},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        sf::AnimationCurve c;
+        c.property = sf::CurveProperty::Rotation;
+        c.times = {0.f, 1.f};
+        c.values = {glm::vec4(p.a.x, p.a.y, p.a.z, p.a.w), glm::vec4(p.b.x, p.b.y, p.b.z, p.b.w)};
+        c.PrepareArcs();
+        for (float t : {0.f, 0.1f, 0.37f, 0.5f, 0.999f}) {
+            const glm::quat q = glm::slerp(p.a, glm::dot(p.a, p.b) < 0 ? -p.b : p.b, t);
+            const glm::vec4 v = c.Evaluate(t);
+            EXPECT_EQ(v, glm::vec4(q.x, q.y, q.z, q.w)) << "at " << t;
+        }
+    }
+}
+
 }  // namespace
