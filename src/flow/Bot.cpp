@@ -414,6 +414,11 @@ void Bot::EndFrame() {
         // Hurt up close in a level, keep moving while firing: a walking player is far harder to
         // hit, and backing away makes riflemen follow instead of shooting and keeps biters at bay.
         if (inLevel && !zombie && distance < KITE_RANGE && _hurtFrames < HURT_MEMORY && RouteWalker::SafeToBackAway(*player)) walk = -1.f;
+        // Hit from farther off, standing still to trade shots takes every round: close in while
+        // firing instead, where the ground ahead allows it.
+        if (inLevel && !zombie && distance >= KITE_RANGE && _hurtFrames < HURT_MEMORY && std::abs(yawError) < 30.f &&
+            RouteWalker::SafeToStep(*player, 1.f))
+            walk = 1.f;
         sf::Input::QueueAxis("Vertical", walk);
         PullTrigger(std::abs(yawError) < tolerance && (zombie ? distance < BITE_REACH : OnTarget(*player)));
         return;

@@ -173,11 +173,11 @@ float RouteWalker::SteerToward(const sf::Transform& t, const glm::vec3& point, f
     return std::clamp(yawError / 20.f, -1.f, 1.f);
 }
 
-bool RouteWalker::SafeToBackAway(const sf::GameObject& player) {
+bool RouteWalker::SafeToStep(const sf::GameObject& player, float way) {
     const sf::NavSystem* nav = Mesh();
     if (!nav) return false;
     const glm::vec3 position = player.transform().Position();
-    const glm::vec3 behind = position - player.transform().Forward() * 1.5f;
+    const glm::vec3 behind = position + player.transform().Forward() * (1.5f * way);
     // The nearest point of the mesh may lie well beside the one asked about (over a pool's rim,
     // say): the ground behind counts only when the mesh is right there.
     glm::vec3 onMesh;

@@ -57,7 +57,9 @@ public:
     static bool Reachable(const glm::vec3& from, const glm::vec3& to);
     /// True when the ground a step and a half behind the player is navmesh at the same level,
     /// with nothing in the way: backing onto it walks neither into lava nor off a ledge.
-    static bool SafeToBackAway(const sf::GameObject& player);
+    static bool SafeToBackAway(const sf::GameObject& player) { return SafeToStep(player, -1.f); }
+    /// The same for the ground a step and a half ahead (`way` 1) or behind (`way` -1).
+    static bool SafeToStep(const sf::GameObject& player, float way);
     /// True when the body can walk straight from `from` to `to` without meeting anything solid.
     static bool ClearWalk(const glm::vec3& from, const glm::vec3& to);
     /// Axis value that turns toward a point; also the signed yaw error in degrees.
