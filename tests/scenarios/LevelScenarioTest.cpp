@@ -134,7 +134,7 @@ TEST_P(CampaignScenario, TheBotPlaysTheCampaignOnToTheGameCompletePanel) {
     EXPECT_EQ(states.back()["timeScale"], 0.0) << "the campaign ends frozen on its panel";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CampaignScenario, ::testing::Values(1, 2, 3, 4, 7, 10),
+INSTANTIATE_TEST_SUITE_P(Seeds, CampaignScenario, ::testing::Values(1, 2, 3, 4, 5, 7, 9, 10, 11),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(LevelScenario, ALevelSceneByNameOpensLevelModeOnIt) {
