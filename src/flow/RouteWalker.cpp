@@ -177,12 +177,12 @@ bool RouteWalker::SafeToStep(const sf::GameObject& player, float way) {
     const sf::NavSystem* nav = Mesh();
     if (!nav) return false;
     const glm::vec3 position = player.transform().Position();
-    const glm::vec3 behind = position + player.transform().Forward() * (1.5f * way);
+    const glm::vec3 step = position + player.transform().Forward() * (1.5f * way);
     // The nearest point of the mesh may lie well beside the one asked about (over a pool's rim,
-    // say): the ground behind counts only when the mesh is right there.
+    // say): the ground stepped onto counts only when the mesh is right there.
     glm::vec3 onMesh;
-    return nav->SamplePosition(behind, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
-           HorizontalDistance(onMesh, behind) < OFF_MESH && ClearWalk(position, behind);
+    return nav->SamplePosition(step, glm::vec3(0.3f, 0.6f, 0.3f), onMesh) && std::abs(onMesh.y - position.y) < 0.4f &&
+           HorizontalDistance(onMesh, step) < OFF_MESH && ClearWalk(position, step);
 }
 
 bool RouteWalker::Reachable(const glm::vec3& from, const glm::vec3& to) {
