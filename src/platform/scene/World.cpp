@@ -6,6 +6,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sf {
 
@@ -36,14 +37,29 @@ World::TypeList* World::AddTypeList(bool (*matches)(const Component*)) {
     for (Component* c : all)
         if (matches(c)) list->items.push_back(c);
     _typeLists.push_back(std::move(list));
+    _listsByType.clear();  // every type is asked again, of the new list too
     return _typeLists.back().get();
+}
+
+const std::vector<World::TypeList*>& World::ListsFor(Component* c) {
+    // Whether a list takes a component depends on its type alone (a cast), so each type is
+    // asked once: objects built from templates register components by the thousand.
+    auto [it, added] = _listsByType.try_emplace(c->_typeInfo);
+    if (added)
+        for (auto& list : _typeLists)
+            if (list->matches(c)) it->second.push_back(list.get());
+    return it->second;
 }
 
 void World::Register(Component* c) {
     all.push_back(c);
-    for (auto& list : _typeLists)
-        if (list->matches(c)) list->items.push_back(c);
     auto* info = c->_typeInfo;
+    if (info) {
+        for (TypeList* list : ListsFor(c)) list->items.push_back(c);
+    } else {
+        for (auto& list : _typeLists)
+            if (list->matches(c)) list->items.push_back(c);
+    }
     if (!info || info->hasFixedUpdate) fixedUpdates.push_back(c);
     if (!info || info->hasUpdate) updates.push_back(c);
     if (!info || info->hasLateUpdate) lateUpdates.push_back(c);
@@ -144,7 +160,18 @@ void World::NotifyDestroy(Component* c) {
     }
     c->_destroyed = true;
     Scheduler::DropAll(c);
+    // Only the lists this component can be in need compacting.
     _needsCompact = true;
+    const ComponentTypeInfo* info = c->_typeInfo;
+    if (info) {
+        for (TypeList* list : ListsFor(c)) list->dead = true;
+    } else {
+        for (auto& list : _typeLists) list->dead = true;
+    }
+    _deadUpdates[0] |= !info || info->hasFixedUpdate;
+    _deadUpdates[1] |= !info || info->hasUpdate;
+    _deadUpdates[2] |= !info || info->hasLateUpdate;
+    _deadPending |= !c->_started;
 }
 
 void World::NotifyDestroy(GameObject* go) {
@@ -158,11 +185,12 @@ void World::CompactLists() {
     if (!_needsCompact) return;
     auto dead = [](Component* c) { return c->_destroyed; };
     std::erase_if(all, dead);
-    for (auto& list : _typeLists) std::erase_if(list->items, dead);
-    std::erase_if(fixedUpdates, dead);
-    std::erase_if(updates, dead);
-    std::erase_if(lateUpdates, dead);
-    std::erase_if(pendingStart, dead);
+    for (auto& list : _typeLists)
+        if (std::exchange(list->dead, false)) std::erase_if(list->items, dead);
+    if (std::exchange(_deadUpdates[0], false)) std::erase_if(fixedUpdates, dead);
+    if (std::exchange(_deadUpdates[1], false)) std::erase_if(updates, dead);
+    if (std::exchange(_deadUpdates[2], false)) std::erase_if(lateUpdates, dead);
+    if (std::exchange(_deadPending, false)) std::erase_if(pendingStart, dead);
     _needsCompact = false;
 }
 

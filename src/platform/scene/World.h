@@ -15,6 +15,7 @@
 namespace sf {
 
 class Component;
+struct ComponentTypeInfo;
 class GameObject;
 class Object;
 class Scene;
@@ -33,6 +34,7 @@ public:
     struct TypeList {
         bool (*matches)(const Component*);
         std::vector<Component*> items;
+        bool dead = false;  ///< items holds destroyed components
     };
     /// A new list of the components `matches` accepts, filled from those alive now. Lists live
     /// as long as the program (one per searched type) and follow every engine.
@@ -76,8 +78,13 @@ private:
     void NotifyDestroy(Component* c);
     void CompactLists();
     std::vector<std::unique_ptr<TypeList>> _typeLists;
+    /// The lists that take components of a type (by the type's info).
+    const std::vector<TypeList*>& ListsFor(Component* c);
+    std::unordered_map<const ComponentTypeInfo*, std::vector<TypeList*>> _listsByType;
     void SetActiveInHierarchy(GameObject* go, bool active);
-    bool _needsCompact = false;
+    bool _needsCompact = false;  // `all` holds destroyed components
+    bool _deadUpdates[3] = {};    // ...and so do fixedUpdates, updates, lateUpdates
+    bool _deadPending = false;    // ...and pendingStart
 };
 
 }  // namespace sf
