@@ -120,10 +120,14 @@ bool WantedForMission(const sf::GameObject& go) {
     return false;
 }
 
-// The NPC a tagged collider belongs to: the nearest object up the hierarchy that knows its team.
-sf::GameObject* CharacterOf(sf::GameObject* go) {
+// The NPC a tagged collider belongs to, and its team: the nearest object up the hierarchy that
+// knows its team.
+sf::GameObject* CharacterOf(sf::GameObject* go, int& team) {
     for (sf::GameObject* g = go; g; g = g->Parent())
-        if (TeamOf(*g)) return g;
+        if (auto known = TeamOf(*g)) {
+            team = *known;
+            return g;
+        }
     return nullptr;
 }
 
@@ -254,10 +258,11 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     std::vector<std::pair<float, sf::GameObject*>> candidates;
     std::set<sf::GameObject*> seen;
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
-        sf::GameObject* npc = CharacterOf(tagged);
+        int team = 0;
+        sf::GameObject* npc = CharacterOf(tagged, team);
         if (!npc || !seen.insert(npc).second) continue;
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
-        if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
+        if (team == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);
         if (distance < sight && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
@@ -307,11 +312,16 @@ bool Bot::OnTarget(const sf::GameObject& player) const {
     return first && first->HitTeam() != GameModel::PlayerTeam;
 }
 
-sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {
+sf::GameObject* Bot::FindPickup(const glm::vec3& from, bool (*wanted)(const std::string&)) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
+    const sf::GameObject* last = nullptr;
     for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
         sf::GameObject* go = c->gameObject();
+        // An object's components mostly come one after another, and its first one has weighed
+        // it already: a hungry bot asks this every frame, of every component in the scene.
+        if (go == last) continue;
+        last = go;
         // Pickups stand alone or under their spawners; either way they are known by name.
         if (!go->ActiveInHierarchy() || !wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);

@@ -34,7 +34,7 @@ public:
     struct TypeList {
         bool (*matches)(const Component*);
         std::vector<Component*> items;
-        bool dead = false;  ///< items holds destroyed components
+        size_t dead = 0;  ///< at least as many destroyed components as items holds
     };
     /// A new list of the components `matches` accepts, filled from those alive now. Lists live
     /// as long as the program (one per searched type) and follow every engine.
@@ -82,9 +82,12 @@ private:
     const std::vector<TypeList*>& ListsFor(Component* c);
     std::unordered_map<const ComponentTypeInfo*, std::vector<TypeList*>> _listsByType;
     void SetActiveInHierarchy(GameObject* go, bool active);
-    bool _needsCompact = false;  // `all` holds destroyed components
-    bool _deadUpdates[3] = {};    // ...and so do fixedUpdates, updates, lateUpdates
-    bool _deadPending = false;    // ...and pendingStart
+    void MarkDead(Component* c);
+    // At least as many destroyed components as `all`, fixedUpdates, updates, lateUpdates and
+    // pendingStart hold.
+    size_t _deadInAll = 0;
+    size_t _deadUpdates[3] = {};
+    size_t _deadPending = 0;
 };
 
 }  // namespace sf
