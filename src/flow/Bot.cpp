@@ -255,12 +255,17 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     const sf::FogSettings& fog = sf::RenderSettings::Fog;
     const float sight = fog.enabled ? std::min(SIGHT_RANGE, fog.end) : SIGHT_RANGE;
     const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
+    // The NPCs in the arena are a few dozen at most: a list searched in place costs less than a
+    // tree of them built every frame.
     std::vector<std::pair<float, sf::GameObject*>> candidates;
-    std::set<sf::GameObject*> seen;
+    std::vector<const sf::GameObject*> seen;
+    candidates.reserve(32);
+    seen.reserve(32);
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
         int team = 0;
         sf::GameObject* npc = CharacterOf(tagged, team);
-        if (!npc || !seen.insert(npc).second) continue;
+        if (!npc || std::find(seen.begin(), seen.end(), npc) != seen.end()) continue;
+        seen.push_back(npc);
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
         if (team == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);

@@ -237,29 +237,34 @@ bool GuiSystem::ModalShown() {
     // those are few (buttons, panels) beside the labels and icons of a HUD: each is found in
     // the kept list of graphics and laid out from its canvas down, as the screen walk would lay
     // it out, instead of walking every element on screen.
-    std::vector<Canvas*> canvases;
-    bool canvasesKnown = false;
+    struct Screen {
+        const GameObject* root;
+        Rect whole;  // canvas units
+        float scale;
+    };
+    std::vector<Screen> screens;
+    bool screensKnown = false;
     std::vector<GameObject*> chain;
     for (Graphic* g : SceneManager::FindObjectsOfType<Graphic>()) {
         if (!g->Enabled() || !g->RaycastTarget()) continue;
-        if (!canvasesKnown) {
-            canvases = Canvas::ScreenCanvases();
-            canvasesKnown = true;
-            if (canvases.empty()) return false;
+        if (!screensKnown) {
+            for (Canvas* c : Canvas::ScreenCanvases())
+                screens.push_back({c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor()});
+            screensKnown = true;
+            if (screens.empty()) return false;
         }
         // Up to the screen canvas it lies on, if any.
         chain.clear();
-        const Canvas* canvas = nullptr;
-        for (GameObject* go = g->gameObject(); go && !canvas; go = go->Parent()) {
+        const Screen* screen = nullptr;
+        for (GameObject* go = g->gameObject(); go && !screen; go = go->Parent()) {
             chain.push_back(go);
-            for (Canvas* c : canvases)
-                if (c->gameObject() == go) canvas = c;
+            for (const Screen& each : screens)
+                if (each.root == go) screen = &each;
         }
-        if (!canvas) continue;
+        if (!screen) continue;
         // Down again: a switched-off canvas hides what it holds, and a group that lets pointers
         // through lets them through everything under it.
-        Rect rect{glm::vec2(0.f), canvas->Size()};
-        const Rect whole = rect;
+        Rect rect = screen->whole;
         bool blocks = true, hidden = false;
         Parts parts;
         for (size_t i = chain.size(); i-- > 0 && !hidden;) {
@@ -271,12 +276,11 @@ bool GuiSystem::ModalShown() {
         }
         // The object's first graphic is the one that stands for it.
         if (hidden || parts.graphic != g) continue;
-        const float scale = canvas->ScaleFactor();
-        const Rect screen = whole.Scaled(scale);
-        const Rect r = rect.Scaled(scale);
+        const Rect all = screen->whole.Scaled(screen->scale);
+        const Rect r = rect.Scaled(screen->scale);
         // Half a pixel of slack for layouts that land a hair inside the edges.
-        if (r.min.x <= screen.min.x + 0.5f && r.min.y <= screen.min.y + 0.5f && r.Max().x >= screen.Max().x - 0.5f &&
-            r.Max().y >= screen.Max().y - 0.5f)
+        if (r.min.x <= all.min.x + 0.5f && r.min.y <= all.min.y + 0.5f && r.Max().x >= all.Max().x - 0.5f &&
+            r.Max().y >= all.Max().y - 0.5f)
             return true;
     }
     return false;
