@@ -898,9 +898,10 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         // the nearest hit found so far (a little further, for the casts' tolerance).
         auto* link = static_cast<const PhysicsLink*>(o->getUserPointer());
         if (link && link->collider) {
-            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            // The cheaper test first: most of what the broadphase hands over the ray misses.
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
             if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+            if (link->collider->ContainsPoint(ToGlm(from))) return false;
             bool hit;
             btScalar fraction;
             btVector3 n;
@@ -938,6 +939,50 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
+
+// Casts the ray through the broadphase as btCollisionWorld::rayTest does: the same walk of both
+// of its trees, the same leaves in the same order, each handed to the callback the same way. But
+// Bullet walks every branch the whole ray passes through, even far beyond a hit already found; a
+// sight ray reaches across the map. Here a branch the ray enters only clearly past the nearest
+// hit so far is passed over: whatever lies in it can only be hit further on (a hit lies in the
+// box of what it hits, and the boxes are wider than the casts' tolerance), and a hit further on,
+// or as far, never replaces the nearest. So the nearest hit found is the same, ties included.
+void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, NearestRay& cb) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar length = dir.dot(to - from);
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    static std::vector<const btDbvtNode*> stack;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.assign(1, tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
+            const btScalar reach = std::min(length, cb.m_closestHitFraction * length * btScalar(1.001) + btScalar(0.05));
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            if (cb.m_closestHitFraction == btScalar(0)) continue;
+            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        }
+    }
+}
 }  // namespace
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -951,7 +996,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     Sync();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     NearestRay cb(from, to, layerMask);
-    _world->rayTest(from, to, cb);
+    CastThrough(static_cast<const btDbvtBroadphase&>(*_broadphase), from, to, cb);
     if (!cb.collider) return false;
     hit._collider = cb.collider;
     hit.Distance = cb.m_closestHitFraction * dist;
