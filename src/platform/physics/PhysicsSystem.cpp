@@ -958,21 +958,26 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
     }
     const btScalar length = dir.dot(to - from);
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    static std::vector<const btDbvtNode*> stack;
+    static std::vector<const btDbvtNode*> stack(128);
+    btScalar reachedFraction = -1, reach = length;
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
-        stack.assign(1, tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
-            const btScalar reach = std::min(length, cb.m_closestHitFraction * length * btScalar(1.001) + btScalar(0.05));
+        size_t depth = 0;
+        stack[depth++] = tree.m_root;
+        do {
+            const btDbvtNode* node = stack[--depth];
+            if (cb.m_closestHitFraction != reachedFraction) {
+                reachedFraction = cb.m_closestHitFraction;
+                // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
+                reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
+            }
             const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
             btScalar tmin = 1;
             if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) continue;
             if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
+                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[depth++] = node->childs[0];
+                stack[depth++] = node->childs[1];
                 continue;
             }
             if (cb.m_closestHitFraction == btScalar(0)) continue;
@@ -980,7 +985,7 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (cb.needsCollision(object->getBroadphaseHandle()))
                 btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
-        }
+        } while (depth);
     }
 }
 }  // namespace
