@@ -65,7 +65,8 @@ bool FindNearestPoly(const dtNavMeshQuery* query, const glm::vec3& p, const glm:
                      glm::vec3& nearest) {
     ref = 0;
     if (!query) return false;
-    dtQueryFilter filter;
+    // The default filter, built once: its constructor fills a table of costs.
+    static const dtQueryFilter filter;
     // Detour looks at every polygon under the box, and a destination's box is wide. Most points
     // lie on or near the mesh: a polygon found in a small box first is the answer when it is
     // nearer than any polygon wholly outside that box can be (Detour measures a point straight

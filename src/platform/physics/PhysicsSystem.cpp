@@ -830,13 +830,45 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
             normal[face] = d[face] < 0 ? 1 : -1;
         }
     }
-    if (round > 0)
+    if (round > 0) {
+        // Most segments pass clear of most edges: an edge's capsule is only worked out when the
+        // segment passes through its box, grown well past the rounding error of its entry. That
+        // error is largest for a segment grazing the capsule from far away: its entry is found
+        // from a difference of squares of the distances, which loses the digits that tell a
+        // graze from a near miss (a couple of millimetres from 40 m away, more further off).
+        const btScalar spread = p.length() + core.length();
+        const btScalar grazing = btScalar(1e-6) * spread * spread / round;
+        btVector3 inverse(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::abs(d[axis]) > SIMD_EPSILON) inverse[axis] = 1 / d[axis];
+        auto throughBox = [&](const btVector3& centre, const btVector3& extent) {
+            btScalar enter = 0, exit = 1;
+            for (int axis = 0; axis < 3; ++axis) {
+                const btScalar lo = centre[axis] - extent[axis], hi = centre[axis] + extent[axis];
+                if (inverse[axis] == 0) {
+                    if (p[axis] < lo || p[axis] > hi) return false;
+                    continue;
+                }
+                btScalar t0 = (lo - p[axis]) * inverse[axis], t1 = (hi - p[axis]) * inverse[axis];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                exit = std::min(exit, t1);
+                if (enter > exit) return false;
+            }
+            return true;
+        };
         for (int k = 0; k < 3; ++k) {
             const int i = (k + 1) % 3, j = (k + 2) % 3;
+            // A box thinner than its rounding has a core of negative size: its ends swap.
+            const btScalar length = std::abs(core[k]);
+            const btScalar grow = btScalar(1e-3) + btScalar(1e-4) * (length + round) + grazing;
+            btVector3 extent(round + grow, round + grow, round + grow);
+            extent[k] = length + round + grow;
             for (int corner = 0; corner < 4; ++corner) {
                 btVector3 c(0, 0, 0);
                 c[i] = corner & 1 ? core[i] : -core[i];
                 c[j] = corner & 2 ? core[j] : -core[j];
+                if (!throughBox(c, extent)) continue;
                 btScalar s;
                 btVector3 n;
                 if (CapsuleEntry(p - c, q - c, k, core[k], round, s, n) && s < best) {
@@ -845,6 +877,7 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
                 }
             }
         }
+    }
     if (best > 1) return false;
     fraction = best;
     return true;
