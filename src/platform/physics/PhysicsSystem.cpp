@@ -934,7 +934,13 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
             // The cheaper test first: most of what the broadphase hands over the ray misses.
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
             if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
-            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            // No collider holds a point outside its bounds in the broadphase (which are wider
+            // than it): the inside test is only worth making where the ray starts within them.
+            const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+            const btVector3 lo = proxy->m_aabbMin - slack, hi = proxy->m_aabbMax + slack;
+            const bool startsWithin = lo.x() <= from.x() && from.x() <= hi.x() && lo.y() <= from.y() &&
+                                      from.y() <= hi.y() && lo.z() <= from.z() && from.z() <= hi.z();
+            if (startsWithin && link->collider->ContainsPoint(ToGlm(from))) return false;
             bool hit;
             btScalar fraction;
             btVector3 n;
