@@ -9,7 +9,9 @@
 
 #include <set>
 
-bool PickupNames::IsPickup(const std::string& name) { return name.rfind("Pickup", 0) == 0; }
+// Asked of every object in the scene each frame the bot looks for food: most answers are "no"
+// at the first letters.
+bool PickupNames::IsPickup(const std::string& name) { return name.starts_with("Pickup"); }
 
 bool PickupNames::IsFood(const std::string& name) {
     if (!IsPickup(name)) return false;
