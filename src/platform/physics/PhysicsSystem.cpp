@@ -11,6 +11,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflect/ComponentRegistry.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
@@ -642,12 +643,21 @@ void PhysicsSystem::UpdateTriggers() {
 
     // Notifications may disable, deactivate or destroy things; each call checks again.
     auto gone = [](Collider* c) { return !c || !c->IsActiveAndEnabled() || MarkedForDestruction(c); };
+    // Only components with a handler of their own are told: the others' handlers do nothing,
+    // and a corpse's limbs lying in a trigger would otherwise be walked every step.
+    auto hears = [](const Component* c) {
+        const ComponentTypeInfo* type = c->TypeInfo();
+        return !type || type->hasTriggerHandlers;
+    };
+    std::vector<Component*> targets;
     auto notify = [&](Collider* self, Collider* other, int what) {
         // The collider's object hears it, and the object of the body it is part of.
-        std::vector<Component*> targets;
-        for (auto& comp : self->gameObject()->Components()) targets.push_back(comp.get());
+        targets.clear();
+        for (auto& comp : self->gameObject()->Components())
+            if (hears(comp.get())) targets.push_back(comp.get());
         if (Rigidbody* rb = self->_inBody; rb && rb->gameObject() != self->gameObject())
-            for (auto& comp : rb->gameObject()->Components()) targets.push_back(comp.get());
+            for (auto& comp : rb->gameObject()->Components())
+                if (hears(comp.get())) targets.push_back(comp.get());
         for (Component* t : targets) {
             if (gone(self) || gone(other)) return;
             if (t->IsDestroyRequested()) continue;
