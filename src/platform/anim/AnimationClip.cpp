@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sf {
 namespace {
@@ -138,11 +139,26 @@ private:
     std::string _file;
 };
 
+// The index of the first key after t, as std::upper_bound finds it. Time mostly moves on by a
+// frame, so the key found last time (cursor), or the next one, is the one: each is checked
+// against the bounds that define the answer, and only a jump searches.
+size_t KeyAfter(const std::vector<float>& times, float t, size_t& cursor) {
+    const size_t n = times.size();
+    for (size_t hi = std::min(cursor, n), tries = 0; tries < 2 && hi <= n; ++hi, ++tries)
+        if ((hi == 0 || !(t < times[hi - 1])) && (hi == n || t < times[hi])) return cursor = hi;
+    return cursor = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+}
+
 }  // namespace
 
 glm::vec4 AnimationCurve::Evaluate(float t) const {
+    size_t cursor = 0;
+    return Evaluate(t, cursor);
+}
+
+glm::vec4 AnimationCurve::Evaluate(float t, size_t& cursor) const {
     // The first key whose time is after t.
-    size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    const size_t hi = KeyAfter(times, t, cursor);
     if (hi == 0) return values.front();
     if (hi == times.size() || stepped) return values[hi - 1];
     size_t lo = hi - 1;
@@ -227,6 +243,7 @@ void AnimationClip::ClearCache() { Cache().Clear(); }
 void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& root) {
     _clip = std::move(clip);
     _targets.clear();
+    _applied = false;
     for (const AnimationCurve& c : _clip->Curves()) {
         Transform* t = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
         if (!t) {
@@ -253,10 +270,16 @@ void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& ro
 }
 
 void ClipBinding::Apply(float clipTime) const {
-    for (const Target& t : _targets) {
+    // A held or paused clip is applied at the same time frame after frame: the values are those
+    // of the last frame, bit for bit, and need no working out again.
+    const bool again = _applied && std::memcmp(&clipTime, &_lastTime, sizeof(float)) == 0;
+    _applied = true;
+    _lastTime = clipTime;
+    for (Target& t : _targets) {
         GameObject* go = t.object.Get();
         if (!go) continue;
-        glm::vec4 v = t.curve->Evaluate(clipTime);
+        if (!again) t.value = t.curve->Evaluate(clipTime, t.cursor);
+        const glm::vec4 v = t.value;
         switch (t.curve->property) {
         case CurveProperty::Position: go->transform().SetLocalPosition(glm::vec3(v)); break;
         case CurveProperty::Scale: go->transform().SetLocalScale(glm::vec3(v)); break;
