@@ -149,6 +149,25 @@ size_t KeyAfter(const std::vector<float>& times, float t, size_t& cursor) {
     return cursor = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
 }
 
+// std::fmod(x, y), to the bit, at a fraction of its cost: a looping clip's time only grows, so
+// every frame of every character wraps it. fmod's result is exact (x less a whole number of y);
+// while that number stays below 2^28, the product and the difference in doubles are exact too,
+// and a quotient the division rounded across a whole number is stepped back. Anything else (not
+// finite, y not above 0, a huge quotient) is fmod's own.
+float Remainder(float x, float y) {
+    if (!(y > 0.f) || !std::isfinite(x) || !std::isfinite(y) || std::abs(x) >= y * 268435456.f) return std::fmod(x, y);
+    const double dx = x, dy = y;
+    double r = dx - std::trunc(dx / dy) * dy;
+    if (x >= 0.f) {
+        if (r < 0) r += dy;
+        else if (r >= dy) r -= dy;
+    } else {
+        if (r > 0) r -= dy;
+        else if (r <= -dy) r += dy;
+    }
+    return r == 0 ? std::copysign(0.f, x) : float(r);
+}
+
 }  // namespace
 
 glm::vec4 AnimationCurve::Evaluate(float t) const {
@@ -214,11 +233,11 @@ float AnimationClip::WrapTime(float t, WrapMode mode) const {
     case WrapMode::Hold:
         return std::clamp(t, 0.f, _length);
     case WrapMode::Loop: {
-        float w = std::fmod(t, _length);
+        float w = Remainder(t, _length);
         return w < 0 ? w + _length : w;
     }
     case WrapMode::PingPong: {
-        float w = std::fmod(t, 2 * _length);
+        float w = Remainder(t, 2 * _length);
         if (w < 0) w += 2 * _length;
         return w <= _length ? w : 2 * _length - w;
     }
