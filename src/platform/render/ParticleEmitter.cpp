@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 
+#include "platform/device/Device.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -84,6 +85,13 @@ void ParticleEmitter::Update() {
         int n = int(_carry);
         _carry -= float(n);
         if (n > 0) Emit(n);
+    }
+    // With no window nobody sees where a particle is: only its age is kept, so that the same
+    // particles live and die as in a window (emission draws the same random numbers either way).
+    if (Device::IsHeadless()) {
+        for (auto& p : _particles) p.age += dt;
+        std::erase_if(_particles, [](const Particle& p) { return p.age >= p.life; });
+        return;
     }
     const float g = -9.81f * _gravity;
     for (auto& p : _particles) {

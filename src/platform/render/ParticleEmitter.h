@@ -1,7 +1,7 @@
 #pragma once
 // ParticleEmitter: small primitives thrown out of a point (shells, blood, sparks, smoke, the
-// lava burst). Simulated in world space every frame, headless too, and drawn by the renderer
-// in its instanced batches. Emission is switched with SetEmitting; a burst emits at once.
+// lava burst). Simulated in world space every frame and drawn by the renderer in its instanced
+// batches; headless, where nothing draws them, particles only age and die. Emission is switched with SetEmitting; a burst emits at once.
 
 #include "platform/reflect/FieldCodec.h"
 #include "platform/render/Mesh.h"

@@ -1,10 +1,12 @@
 #include "TestEngine.h"
 
+#include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Random.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ TEST_F(RenderModel, VisibilityFollowsTheCameraFrustumAndFarClip) {
 }
 
 TEST_F(RenderModel, ParticlesFlyFallAndDie) {
+    sf::Device::SetHeadless(false);  // in a window, where they are drawn
     auto* e = sf::SceneManager::CreateGameObject("Shells")->AddComponent<sf::ParticleEmitter>();
     e->_rate = 60.f;
     e->_lifetime = 0.5f;
@@ -80,6 +83,30 @@ TEST_F(RenderModel, ParticlesFlyFallAndDie) {
     EXPECT_FALSE(e->IsAlive());
     e->Emit(500);
     EXPECT_EQ(e->Particles().size(), size_t(e->_maxParticles));
+    sf::Device::SetHeadless(true);
+}
+
+// Headless the particles are not moved, but the same ones live and die as in a window.
+TEST_F(RenderModel, HeadlessParticlesLiveAndDieAsInAWindow) {
+    std::vector<size_t> counts[2];
+    for (bool headless : {false, true}) {
+        sf::Device::SetHeadless(headless);
+        sf::Random::Seed(12345);  // the emitter seeds its own generator from the game's
+        auto* e = sf::SceneManager::CreateGameObject("Sparks")->AddComponent<sf::ParticleEmitter>();
+        e->_rate = 90.f;
+        e->_lifetime = 0.3f;
+        e->_lifetimeJitter = 0.2f;
+        for (int i = 0; i < 70; ++i) {
+            if (i == 25) e->SetEmitting(false);
+            Frames(1);
+            counts[headless].push_back(e->Particles().size());
+        }
+        EXPECT_TRUE(e->Particles().empty());
+        sf::SceneManager::Destroy(e->gameObject());
+        Frames(1);
+    }
+    sf::Device::SetHeadless(true);
+    EXPECT_EQ(counts[0], counts[1]);
 }
 
 }  // namespace
