@@ -33,6 +33,7 @@ TEST_F(TransformTest, SettingWhatATransformHoldsMovesNothing) {
     p.SetLocalPosition({1, 2, 3});
     p.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
     p.SetLocalScale(glm::vec3(2));
+    c.SetLocalPosition({1, 0, 0});  // off the parent's origin, so its turns and scale move the child
     (void)c.Position();  // reading the poses makes them clean, as the physics sync does
     Moved();
     const glm::quat r = p.LocalRotation();
@@ -64,6 +65,7 @@ TEST_F(TransformTest, SettingWhatATransformHoldsMovesNothing) {
     }
     c.SetLocalPosition({0, 0, 0});
     Moved();
+    (void)c.Position();
     c.SetLocalPosition({-0.f, 0, 0});
     EXPECT_TRUE(std::signbit(c.LocalPosition().x)) << "-0 is written, though it compares equal to 0";
     EXPECT_EQ(Moved(), std::vector<sf::Transform*>{&c});
