@@ -95,15 +95,21 @@ bool NavAgent::PathPending() const {
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+namespace {
+// The corners of the agent's path ahead, in order.
+template <class F> void ForEachCorner(const dtCrowdAgent& ag, F&& f) {
+    for (int i = 0; i < ag.ncorners; ++i) f(glm::vec3(ag.cornerVerts[i * 3], ag.cornerVerts[i * 3 + 1], ag.cornerVerts[i * 3 + 2]));
+    // Past the corners the crowd looks at, the rest runs straight to the target.
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+        f(glm::vec3(ag.targetPos[0], ag.targetPos[1], ag.targetPos[2]));
+}
+}  // namespace
+
 std::vector<glm::vec3> NavAgent::PathCorners() const {
     std::vector<glm::vec3> out;
     const dtCrowdAgent* ag = CrowdAgent(_crowdIndex);
     if (!ag || !_walking) return out;
-    for (int i = 0; i < ag->ncorners; ++i)
-        out.emplace_back(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);
-    // Past the corners the crowd looks at, the rest runs straight to the target.
-    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-        out.emplace_back(ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]);
+    ForEachCorner(*ag, [&](const glm::vec3& c) { out.push_back(c); });
     return out;
 }
 
@@ -112,10 +118,11 @@ float NavAgent::RemainingDistance() const {
     if (!ag || !_walking) return 0.f;
     float d = 0;
     glm::vec3 from(ag->npos[0], ag->npos[1], ag->npos[2]);
-    for (const glm::vec3& c : PathCorners()) {
+    // Every frame for each braking agent: walked in place rather than copied out.
+    ForEachCorner(*ag, [&](const glm::vec3& c) {
         d += glm::length(c - from);
         from = c;
-    }
+    });
     return d;
 }
 

@@ -25,7 +25,10 @@ SF_REGISTER_SYSTEM(NavSystem);
 
 namespace {
 NavSystem* g_nav = nullptr;
-constexpr int kMaxAgents = 1024;
+// The crowd walks all of its places several times a step, used or not: it starts with room for
+// what the game's levels hold at once (a few dozen) and doubles when full, up to the most agents.
+constexpr int kFirstCrowdCapacity = 128;
+constexpr int kMaxAgents = 4096;
 constexpr float kMaxAgentRadius = 1.f;
 // How far from the mesh an agent may stand and still be placed on it.
 const glm::vec3 kPlaceExtents(1.f, 2.f, 1.f);
@@ -62,7 +65,8 @@ bool FindNearestPoly(const dtNavMeshQuery* query, const glm::vec3& p, const glm:
                      glm::vec3& nearest) {
     ref = 0;
     if (!query) return false;
-    dtQueryFilter filter;
+    // The default filter, built once: its constructor fills a table of costs.
+    static const dtQueryFilter filter;
     // Detour looks at every polygon under the box, and a destination's box is wide. Most points
     // lie on or near the mesh: a polygon found in a small box first is the answer when it is
     // nearer than any polygon wholly outside that box can be (Detour measures a point straight
@@ -188,7 +192,9 @@ void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
         _query = dtAllocNavMeshQuery();
         _crowd = dtAllocCrowd();
         // The search's node pool bounds how far a route is looked for; a level end to end fits.
-        if (dtStatusFailed(_query->init(_mesh->Detour(), kQueryNodes)) || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh->Detour())) {
+        _crowdCapacity = std::max(kFirstCrowdCapacity, _crowdCapacity);
+        if (dtStatusFailed(_query->init(_mesh->Detour(), kQueryNodes)) ||
+            !_crowd->init(_crowdCapacity, kMaxAgentRadius, _mesh->Detour())) {
             Log::Error("NavSystem: Detour could not set up its query or crowd");
             dtFreeCrowd(_crowd);
             dtFreeNavMeshQuery(_query);
@@ -298,6 +304,8 @@ void NavSystem::Place(NavAgent* a) {
     p.separationWeight = 2.f;
     a->_crowdIndex = _crowd->addAgent(&onMesh.x, &p);
     if (a->_crowdIndex < 0) {
+        // Growing places every agent afresh, this one included.
+        if (GrowCrowd()) return;
         Log::Errorf("NavAgent on {}: the crowd is full ({} agents)", a->gameObject()->Name(), kMaxAgents);
         return;
     }
@@ -305,6 +313,25 @@ void NavSystem::Place(NavAgent* a) {
     a->transform().SetPosition(onMesh + glm::vec3(0, a->_baseOffset, 0));
     a->_placedAt = a->transform().Position();
     if (a->_walking) Retarget(a, true);
+}
+
+bool NavSystem::GrowCrowd() {
+    if (!_mesh || _crowdCapacity >= kMaxAgents) return false;
+    // Detour's crowd cannot grow: a new one, twice the size, takes every agent from where it
+    // stands, as after a rebuild of the mesh.
+    const int capacity = std::min(kMaxAgents, _crowdCapacity * 2);
+    dtCrowd* bigger = dtAllocCrowd();
+    if (!bigger || !bigger->init(capacity, kMaxAgentRadius, _mesh->Detour())) {
+        dtFreeCrowd(bigger);
+        return false;
+    }
+    Log::Infof("NavSystem: the crowd grows to {} agents", capacity);
+    for (NavAgent* a : _agents) Remove(a);
+    dtFreeCrowd(_crowd);
+    _crowd = bigger;
+    _crowdCapacity = capacity;
+    for (NavAgent* a : _agents) Place(a);
+    return true;
 }
 
 void NavSystem::Remove(NavAgent* a) {
@@ -315,11 +342,21 @@ void NavSystem::Remove(NavAgent* a) {
 void NavSystem::Retarget(NavAgent* a, bool force) {
     NavAgent::Nearest& n = a->_nearest;
     if (n.mesh != _meshesSet || n.of != a->_destination) {
-        dtPolyRef found = 0;
-        n.found = FindNearestPoly(_query, a->_destination, kTargetExtents, found, n.at);
-        n.ref = found;
-        n.of = a->_destination;
-        n.mesh = _meshesSet;
+        // Chasers of one target ask for the same point in the same frame: the mesh's answer for
+        // it is looked up once.
+        auto same = [&](const NavAgent::Nearest& k) { return k.mesh == _meshesSet && k.of == a->_destination; };
+        auto kept = std::find_if(_nearestKept.begin(), _nearestKept.end(), same);
+        if (kept != _nearestKept.end()) {
+            n = *kept;
+        } else {
+            dtPolyRef found = 0;
+            n.found = FindNearestPoly(_query, a->_destination, kTargetExtents, found, n.at);
+            n.ref = found;
+            n.of = a->_destination;
+            n.mesh = _meshesSet;
+            _nearestKept[_nearestNext] = n;
+            _nearestNext = (_nearestNext + 1) % _nearestKept.size();
+        }
     }
     const dtPolyRef ref = dtPolyRef(n.ref);
     glm::vec3 target = n.at;

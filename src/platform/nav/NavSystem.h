@@ -7,10 +7,12 @@
 // advances it in frame step 6.
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +77,8 @@ private:
     void SetMesh(std::shared_ptr<NavMesh> mesh);
     void Place(NavAgent* a);
     void Remove(NavAgent* a);
+    /// Replaces a full crowd by one twice its size; false at the most agents allowed.
+    bool GrowCrowd();
     /// Asks the crowd for a path to the agent's destination (unless it hardly moved, or forced).
     void Retarget(NavAgent* a, bool force = false);
     void WriteBack(NavAgent* a, float dt);
@@ -83,10 +87,14 @@ private:
 
     std::shared_ptr<NavMesh> _mesh;
     dtCrowd* _crowd = nullptr;
+    int _crowdCapacity = 0;  // how many agents the crowd has room for
     dtNavMeshQuery* _query = nullptr;
     std::vector<NavAgent*> _agents;
     bool _fromCache = false;
     uint64_t _meshesSet = 0;  // counts SetMesh calls: what an agent's kept mesh point was found on
+    // The points on the mesh found last for destinations, whoever asked (mesh 0: none yet).
+    std::array<NavAgent::Nearest, 8> _nearestKept{};
+    size_t _nearestNext = 0;
     bool _rebuildRequested = false;
     bool& _showMesh;
     bool& _showPaths;

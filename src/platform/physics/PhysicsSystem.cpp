@@ -830,13 +830,45 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
             normal[face] = d[face] < 0 ? 1 : -1;
         }
     }
-    if (round > 0)
+    if (round > 0) {
+        // Most segments pass clear of most edges: an edge's capsule is only worked out when the
+        // segment passes through its box, grown well past the rounding error of its entry. That
+        // error is largest for a segment grazing the capsule from far away: its entry is found
+        // from a difference of squares of the distances, which loses the digits that tell a
+        // graze from a near miss (a couple of millimetres from 40 m away, more further off).
+        const btScalar spread = p.length() + core.length();
+        const btScalar grazing = btScalar(1e-6) * spread * spread / round;
+        btVector3 inverse(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::abs(d[axis]) > SIMD_EPSILON) inverse[axis] = 1 / d[axis];
+        auto throughBox = [&](const btVector3& centre, const btVector3& extent) {
+            btScalar enter = 0, exit = 1;
+            for (int axis = 0; axis < 3; ++axis) {
+                const btScalar lo = centre[axis] - extent[axis], hi = centre[axis] + extent[axis];
+                if (inverse[axis] == 0) {
+                    if (p[axis] < lo || p[axis] > hi) return false;
+                    continue;
+                }
+                btScalar t0 = (lo - p[axis]) * inverse[axis], t1 = (hi - p[axis]) * inverse[axis];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                exit = std::min(exit, t1);
+                if (enter > exit) return false;
+            }
+            return true;
+        };
         for (int k = 0; k < 3; ++k) {
             const int i = (k + 1) % 3, j = (k + 2) % 3;
+            // A box thinner than its rounding has a core of negative size: its ends swap.
+            const btScalar length = std::abs(core[k]);
+            const btScalar grow = btScalar(1e-3) + btScalar(1e-4) * (length + round) + grazing;
+            btVector3 extent(round + grow, round + grow, round + grow);
+            extent[k] = length + round + grow;
             for (int corner = 0; corner < 4; ++corner) {
                 btVector3 c(0, 0, 0);
                 c[i] = corner & 1 ? core[i] : -core[i];
                 c[j] = corner & 2 ? core[j] : -core[j];
+                if (!throughBox(c, extent)) continue;
                 btScalar s;
                 btVector3 n;
                 if (CapsuleEntry(p - c, q - c, k, core[k], round, s, n) && s < best) {
@@ -845,6 +877,7 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
                 }
             }
         }
+    }
     if (best > 1) return false;
     fraction = best;
     return true;
@@ -898,9 +931,10 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         // the nearest hit found so far (a little further, for the casts' tolerance).
         auto* link = static_cast<const PhysicsLink*>(o->getUserPointer());
         if (link && link->collider) {
-            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            // The cheaper test first: most of what the broadphase hands over the ray misses.
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
             if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+            if (link->collider->ContainsPoint(ToGlm(from))) return false;
             bool hit;
             btScalar fraction;
             btVector3 n;
@@ -938,6 +972,55 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
+
+// Casts the ray through the broadphase as btCollisionWorld::rayTest does: the same walk of both
+// of its trees, the same leaves in the same order, each handed to the callback the same way. But
+// Bullet walks every branch the whole ray passes through, even far beyond a hit already found; a
+// sight ray reaches across the map. Here a branch the ray enters only clearly past the nearest
+// hit so far is passed over: whatever lies in it can only be hit further on (a hit lies in the
+// box of what it hits, and the boxes are wider than the casts' tolerance), and a hit further on,
+// or as far, never replaces the nearest. So the nearest hit found is the same, ties included.
+void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, NearestRay& cb) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar length = dir.dot(to - from);
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    static std::vector<const btDbvtNode*> stack(128);
+    btScalar reachedFraction = -1, reach = length;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        size_t depth = 0;
+        stack[depth++] = tree.m_root;
+        do {
+            const btDbvtNode* node = stack[--depth];
+            if (cb.m_closestHitFraction != reachedFraction) {
+                reachedFraction = cb.m_closestHitFraction;
+                // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
+                reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
+            }
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) continue;
+            if (node->isinternal()) {
+                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[depth++] = node->childs[0];
+                stack[depth++] = node->childs[1];
+                continue;
+            }
+            if (cb.m_closestHitFraction == btScalar(0)) continue;
+            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        } while (depth);
+    }
+}
 }  // namespace
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -951,7 +1034,7 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     Sync();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     NearestRay cb(from, to, layerMask);
-    _world->rayTest(from, to, cb);
+    CastThrough(static_cast<const btDbvtBroadphase&>(*_broadphase), from, to, cb);
     if (!cb.collider) return false;
     hit._collider = cb.collider;
     hit.Distance = cb.m_closestHitFraction * dist;

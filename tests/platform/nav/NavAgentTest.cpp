@@ -208,6 +208,28 @@ TEST_F(NavAgentTest, AgentOffTheMeshReportsItAndStaysPut) {
     EXPECT_TRUE(agent->SetDestination({5, 0, 1}));
 }
 
+// The crowd starts small and grows: agents placed by the build and agents enabled after it, far
+// more than a level holds, all stand on the mesh and all walk where they are sent.
+TEST_F(NavAgentTest, ACrowdOfHundredsHoldsEveryAgent) {
+    Floor();
+    std::vector<sf::NavAgent*> agents;
+    auto grid = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            agents.push_back(MakeAgent({-18.f + float(i % 24) * 1.5f, 0, -18.f + float(i / 24) * 1.5f}));
+    };
+    grid(0, 100);
+    Build();
+    grid(100, 400);
+    std::vector<glm::vec3> start;
+    for (sf::NavAgent* a : agents) {
+        ASSERT_TRUE(a->IsOnNavMesh());
+        ASSERT_TRUE(a->SetDestination(a->transform().Position() + glm::vec3(0, 0, 3)));
+        start.push_back(a->transform().Position());
+    }
+    Frames(30);
+    for (size_t i = 0; i < agents.size(); ++i) EXPECT_GT(agents[i]->transform().Position().z, start[i].z + 0.2f) << i;
+}
+
 TEST_F(NavAgentTest, DebugViewsShowTheMeshAndPathsWhenSwitchedOn) {
     Floor();
     Box("Wall", {0, 1, 0}, {16, 2, 1});
