@@ -15,6 +15,7 @@
 #include "core/WeaponsModel.h"
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
@@ -200,7 +201,7 @@ public:
     /// The referenced component as its game type; nullptr when absent or of another type.
     template <class T>
     static T* As(const sf::Ref<sf::Component>& ref) {
-        return dynamic_cast<T*>(ref.Get());
+        return sf::ComponentCast<T>(ref.Get());
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/reflect/Reflector.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -62,18 +63,49 @@ const char* ModeName(Bot::Mode m) {
 
 // A character's team as its own components show it (what can be shot on it, every NPC and the
 // practice dummy, says its team), if any. A switched-off character (a practice target still
-// asleep) shows none.
+// asleep) shows none. The bot asks this of every NPC part it sees, every frame: the cast is
+// remembered per component type.
 std::optional<int> TeamOf(const sf::GameObject& go) {
-    // Which component types can be shot is asked of each type once: a cast of every component
-    // of every NPC, every frame, adds up.
-    static std::unordered_map<const sf::ComponentTypeInfo*, bool> canBeShot;
     for (auto& c : go.Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        auto [known, added] = canBeShot.try_emplace(c->TypeInfo(), false);
-        if (added) known->second = dynamic_cast<const HitTarget*>(c.get()) != nullptr;
-        if (known->second) return dynamic_cast<const HitTarget*>(c.get())->HitTeam();
+        if (const HitTarget* target = sf::ComponentCast<HitTarget>(c.get())) return target->HitTeam();
     }
     return std::nullopt;
+}
+
+// Where a component type keeps the fields that say an NPC's kind, looked up by name once per
+// type: the field list is the same for every object of a type.
+struct KindFields {
+    const bool* isKind = nullptr;
+    const DinosaurTypes* kind = nullptr;
+};
+KindFields KindFieldsOf(sf::Component& c) {
+    auto lookUp = [](sf::Component& c) {
+        sf::FieldRef isKind = sf::FindField(c, "_isDinosaur");
+        sf::FieldRef kind = sf::FindField(c, "_dinoType");
+        KindFields f;
+        if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>()) f.isKind = static_cast<const bool*>(isKind.ptr);
+        if (kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>()) f.kind = static_cast<const DinosaurTypes*>(kind.ptr);
+        return f;
+    };
+    const sf::ComponentTypeInfo* type = c.TypeInfo();
+    if (!type) return lookUp(c);
+    // Kept as offsets into the component, so that one entry serves every object of the type.
+    struct Offsets {
+        std::ptrdiff_t isKind = -1, kind = -1;
+    };
+    static std::unordered_map<const sf::ComponentTypeInfo*, Offsets> known;
+    auto [it, added] = known.try_emplace(type);
+    const char* base = reinterpret_cast<const char*>(&c);
+    if (added) {
+        KindFields f = lookUp(c);
+        if (f.isKind) it->second.isKind = reinterpret_cast<const char*>(f.isKind) - base;
+        if (f.kind) it->second.kind = reinterpret_cast<const char*>(f.kind) - base;
+    }
+    KindFields f;
+    if (it->second.isKind >= 0) f.isKind = reinterpret_cast<const bool*>(base + it->second.isKind);
+    if (it->second.kind >= 0) f.kind = reinterpret_cast<const DinosaurTypes*>(base + it->second.kind);
+    return f;
 }
 
 // True when the current mission asks for kills of this NPC's kind.
@@ -82,19 +114,20 @@ bool WantedForMission(const sf::GameObject& go) {
     const MissionObjective& first = GameModel::MissionObjectives.front();
     if (first.ObjectiveType != ObjectiveTypes::KillDinosaurs) return false;
     for (auto& c : go.Components()) {
-        sf::FieldRef isKind = sf::FindField(*c, "_isDinosaur");
-        sf::FieldRef kind = sf::FindField(*c, "_dinoType");
-        if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>() && *static_cast<const bool*>(isKind.ptr) &&
-            kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>())
-            return *static_cast<const DinosaurTypes*>(kind.ptr) == first.DinosaurType;
+        const KindFields f = KindFieldsOf(*c);
+        if (f.isKind && *f.isKind && f.kind) return *f.kind == first.DinosaurType;
     }
     return false;
 }
 
-// The NPC a tagged collider belongs to: the nearest object up the hierarchy that knows its team.
-sf::GameObject* CharacterOf(sf::GameObject* go) {
+// The NPC a tagged collider belongs to, and its team: the nearest object up the hierarchy that
+// knows its team.
+sf::GameObject* CharacterOf(sf::GameObject* go, int& team) {
     for (sf::GameObject* g = go; g; g = g->Parent())
-        if (TeamOf(*g)) return g;
+        if (auto known = TeamOf(*g)) {
+            team = *known;
+            return g;
+        }
     return nullptr;
 }
 
@@ -222,13 +255,19 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
     const sf::FogSettings& fog = sf::RenderSettings::Fog;
     const float sight = fog.enabled ? std::min(SIGHT_RANGE, fog.end) : SIGHT_RANGE;
     const glm::vec3 eye = feet + glm::vec3(0, EYE_HEIGHT, 0);
+    // The NPCs in the arena are a few dozen at most: a list searched in place costs less than a
+    // tree of them built every frame.
     std::vector<std::pair<float, sf::GameObject*>> candidates;
-    std::set<sf::GameObject*> seen;
+    std::vector<const sf::GameObject*> seen;
+    candidates.reserve(32);
+    seen.reserve(32);
     for (sf::GameObject* tagged : sf::GameObject::FindGameObjectsWithTag("Enemy")) {
-        sf::GameObject* npc = CharacterOf(tagged);
-        if (!npc || !seen.insert(npc).second) continue;
+        int team = 0;
+        sf::GameObject* npc = CharacterOf(tagged, team);
+        if (!npc || std::find(seen.begin(), seen.end(), npc) != seen.end()) continue;
+        seen.push_back(npc);
         // Allies wear our colour, but a zombie's mission may ask for fellow zombies of a kind.
-        if (TeamOf(*npc) == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
+        if (team == GameModel::PlayerTeam && !WantedForMission(*npc)) continue;
         const float distance = glm::length(npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye);
         if (distance < sight && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
@@ -278,11 +317,16 @@ bool Bot::OnTarget(const sf::GameObject& player) const {
     return first && first->HitTeam() != GameModel::PlayerTeam;
 }
 
-sf::GameObject* Bot::FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const {
+sf::GameObject* Bot::FindPickup(const glm::vec3& from, bool (*wanted)(const std::string&)) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
+    const sf::GameObject* last = nullptr;
     for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
         sf::GameObject* go = c->gameObject();
+        // An object's components mostly come one after another, and its first one has weighed
+        // it already: a hungry bot asks this every frame, of every component in the scene.
+        if (go == last) continue;
+        last = go;
         // Pickups stand alone or under their spawners; either way they are known by name.
         if (!go->ActiveInHierarchy() || !wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);

@@ -29,7 +29,6 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,7 @@ private:
     /// with a pistol, whose rounds are not counted).
     bool OnTarget(const sf::GameObject& player) const;
     /// The closest pickup in sight range whose name the test accepts, or null.
-    sf::GameObject* FindPickup(const glm::vec3& from, const std::function<bool(const std::string&)>& wanted) const;
+    sf::GameObject* FindPickup(const glm::vec3& from, bool (*wanted)(const std::string&)) const;
     /// Level play without a target in sight: walks the navmesh toward the walker's goal.
     /// False when there is no navmesh to walk.
     bool WalkLevel(sf::GameObject& player);

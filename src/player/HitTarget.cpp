@@ -1,12 +1,13 @@
 #include "player/HitTarget.h"
 
 #include "platform/physics/Physics.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
+#include "platform/scene/GameObject.h"
 
 HitTarget* HitTarget::On(const sf::GameObject* go) {
     if (!go) return nullptr;
     for (auto& c : go->Components())
-        if (auto* t = dynamic_cast<HitTarget*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        if (auto* t = sf::ComponentCast<HitTarget>(c.get()); t && !c->IsDestroyRequested()) return t;
     return nullptr;
 }
 

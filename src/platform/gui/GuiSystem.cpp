@@ -233,20 +233,55 @@ GameObject* GuiSystem::Raycast(glm::vec2 p) {
 }
 
 bool GuiSystem::ModalShown() {
-    bool shown = false;
-    for (Canvas* c : Canvas::ScreenCanvases()) {
-        const Rect screen = Rect{glm::vec2(0.f), c->Size()}.Scaled(c->ScaleFactor());
-        auto visit = [&](const Element& e, Graphic* g) {
-            if (shown || !e.blocksRaycasts) return false;
-            // Half a pixel of slack for layouts that land a hair inside the edges.
-            const Rect& r = e.screenRect;
-            if (g && g->Enabled() && g->RaycastTarget() && r.min.x <= screen.min.x + 0.5f && r.min.y <= screen.min.y + 0.5f &&
-                r.Max().x >= screen.Max().x - 0.5f && r.Max().y >= screen.Max().y - 0.5f)
-                shown = true;
-            return !shown;
-        };
-        Walk(c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor(), 1.f, true, true, true, visit);
-        if (shown) return true;
+    // Asked every frame of play. Only a graphic that catches pointers can be a backdrop, and
+    // those are few (buttons, panels) beside the labels and icons of a HUD: each is found in
+    // the kept list of graphics and laid out from its canvas down, as the screen walk would lay
+    // it out, instead of walking every element on screen.
+    struct Screen {
+        const GameObject* root;
+        Rect whole;  // canvas units
+        float scale;
+    };
+    std::vector<Screen> screens;
+    bool screensKnown = false;
+    std::vector<GameObject*> chain;
+    for (Graphic* g : SceneManager::FindObjectsOfType<Graphic>()) {
+        if (!g->Enabled() || !g->RaycastTarget()) continue;
+        if (!screensKnown) {
+            for (Canvas* c : Canvas::ScreenCanvases())
+                screens.push_back({c->gameObject(), Rect{glm::vec2(0.f), c->Size()}, c->ScaleFactor()});
+            screensKnown = true;
+            if (screens.empty()) return false;
+        }
+        // Up to the screen canvas it lies on, if any.
+        chain.clear();
+        const Screen* screen = nullptr;
+        for (GameObject* go = g->gameObject(); go && !screen; go = go->Parent()) {
+            chain.push_back(go);
+            for (const Screen& each : screens)
+                if (each.root == go) screen = &each;
+        }
+        if (!screen) continue;
+        // Down again: a switched-off canvas hides what it holds, and a group that lets pointers
+        // through lets them through everything under it.
+        Rect rect = screen->whole;
+        bool blocks = true, hidden = false;
+        Parts parts;
+        for (size_t i = chain.size(); i-- > 0 && !hidden;) {
+            parts = PartsOf(*chain[i]);
+            if (parts.canvas && !parts.canvas->Enabled()) hidden = true;
+            if (parts.rect && i + 1 < chain.size()) rect = parts.rect->LayoutIn(rect);
+            if (parts.group && parts.group->Enabled()) blocks = blocks && parts.group->BlocksRaycasts();
+            hidden = hidden || !blocks;
+        }
+        // The object's first graphic is the one that stands for it.
+        if (hidden || parts.graphic != g) continue;
+        const Rect all = screen->whole.Scaled(screen->scale);
+        const Rect r = rect.Scaled(screen->scale);
+        // Half a pixel of slack for layouts that land a hair inside the edges.
+        if (r.min.x <= all.min.x + 0.5f && r.min.y <= all.min.y + 0.5f && r.Max().x >= all.Max().x - 0.5f &&
+            r.Max().y >= all.Max().y - 0.5f)
+            return true;
     }
     return false;
 }

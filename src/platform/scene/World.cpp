@@ -20,7 +20,12 @@ void World::Reset() {
         UnloadScene(scenes.back().get());
     }
     all.clear();
-    for (auto& list : _typeLists) list->items.clear();
+    for (auto& list : _typeLists) {
+        list->items.clear();
+        list->dead = 0;
+    }
+    _deadInAll = _deadPending = 0;
+    std::fill(std::begin(_deadUpdates), std::end(_deadUpdates), 0);
     fixedUpdates.clear();
     updates.clear();
     lateUpdates.clear();
@@ -34,16 +39,35 @@ void World::Reset() {
 World::TypeList* World::AddTypeList(bool (*matches)(const Component*)) {
     auto list = std::make_unique<TypeList>(TypeList{matches, {}});
     for (Component* c : all)
-        if (matches(c)) list->items.push_back(c);
+        if (matches(c)) {
+            list->items.push_back(c);
+            list->dead += c->_destroyed;  // an OnDestroy may search before its object is compacted
+        }
     _typeLists.push_back(std::move(list));
+    _listsByType.clear();  // every type is asked again, of the new list too
     return _typeLists.back().get();
+}
+
+const std::vector<World::TypeList*>& World::ListsFor(Component* c) {
+    // Whether a list takes a component depends on its type alone (a cast), so each type is
+    // asked once: objects built from templates register components by the thousand.
+    auto [it, added] = _listsByType.try_emplace(c->_typeInfo);
+    if (added)
+        for (auto& list : _typeLists)
+            if (list->matches(c)) it->second.push_back(list.get());
+    return it->second;
 }
 
 void World::Register(Component* c) {
     all.push_back(c);
-    for (auto& list : _typeLists)
-        if (list->matches(c)) list->items.push_back(c);
     auto* info = c->_typeInfo;
+    if (c->_destroyed) MarkDead(c);  // destroyed before it was registered: compacted all the same
+    if (info) {
+        for (TypeList* list : ListsFor(c)) list->items.push_back(c);
+    } else {
+        for (auto& list : _typeLists)
+            if (list->matches(c)) list->items.push_back(c);
+    }
     if (!info || info->hasFixedUpdate) fixedUpdates.push_back(c);
     if (!info || info->hasUpdate) updates.push_back(c);
     if (!info || info->hasLateUpdate) lateUpdates.push_back(c);
@@ -144,7 +168,23 @@ void World::NotifyDestroy(Component* c) {
     }
     c->_destroyed = true;
     Scheduler::DropAll(c);
-    _needsCompact = true;
+    MarkDead(c);
+}
+
+void World::MarkDead(Component* c) {
+    // Counted for each list the component can be in (at most what the list holds of it), so
+    // that compacting looks at those lists alone and only as far back as it must.
+    ++_deadInAll;
+    const ComponentTypeInfo* info = c->_typeInfo;
+    if (info) {
+        for (TypeList* list : ListsFor(c)) ++list->dead;
+    } else {
+        for (auto& list : _typeLists) ++list->dead;
+    }
+    _deadUpdates[0] += !info || info->hasFixedUpdate;
+    _deadUpdates[1] += !info || info->hasUpdate;
+    _deadUpdates[2] += !info || info->hasLateUpdate;
+    _deadPending += !c->_started;
 }
 
 void World::NotifyDestroy(GameObject* go) {
@@ -155,15 +195,23 @@ void World::NotifyDestroy(GameObject* go) {
 }
 
 void World::CompactLists() {
-    if (!_needsCompact) return;
-    auto dead = [](Component* c) { return c->_destroyed; };
-    std::erase_if(all, dead);
-    for (auto& list : _typeLists) std::erase_if(list->items, dead);
-    std::erase_if(fixedUpdates, dead);
-    std::erase_if(updates, dead);
-    std::erase_if(lateUpdates, dead);
-    std::erase_if(pendingStart, dead);
-    _needsCompact = false;
+    // Objects that come and go many times a second (impacts, coins, corpses) are the young
+    // ones, at the lists' ends: each list is searched from its end only until all the destroyed
+    // components it may hold are found, and the rest keep their order.
+    auto compact = [](std::vector<Component*>& list, size_t& dead) {
+        if (dead == 0) return;
+        auto from = list.end();
+        for (size_t found = 0; from != list.begin() && found < dead;)
+            if ((*--from)->_destroyed) ++found;
+        list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->_destroyed; }), list.end());
+        dead = 0;
+    };
+    compact(all, _deadInAll);
+    for (auto& list : _typeLists) compact(list->items, list->dead);
+    compact(fixedUpdates, _deadUpdates[0]);
+    compact(updates, _deadUpdates[1]);
+    compact(lateUpdates, _deadUpdates[2]);
+    compact(pendingStart, _deadPending);
 }
 
 void World::Teardown(GameObject* go) {

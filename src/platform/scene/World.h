@@ -15,6 +15,7 @@
 namespace sf {
 
 class Component;
+struct ComponentTypeInfo;
 class GameObject;
 class Object;
 class Scene;
@@ -33,6 +34,7 @@ public:
     struct TypeList {
         bool (*matches)(const Component*);
         std::vector<Component*> items;
+        size_t dead = 0;  ///< at least as many destroyed components as items holds
     };
     /// A new list of the components `matches` accepts, filled from those alive now. Lists live
     /// as long as the program (one per searched type) and follow every engine.
@@ -76,8 +78,16 @@ private:
     void NotifyDestroy(Component* c);
     void CompactLists();
     std::vector<std::unique_ptr<TypeList>> _typeLists;
+    /// The lists that take components of a type (by the type's info).
+    const std::vector<TypeList*>& ListsFor(Component* c);
+    std::unordered_map<const ComponentTypeInfo*, std::vector<TypeList*>> _listsByType;
     void SetActiveInHierarchy(GameObject* go, bool active);
-    bool _needsCompact = false;
+    void MarkDead(Component* c);
+    // At least as many destroyed components as `all`, fixedUpdates, updates, lateUpdates and
+    // pendingStart hold.
+    size_t _deadInAll = 0;
+    size_t _deadUpdates[3] = {};
+    size_t _deadPending = 0;
 };
 
 }  // namespace sf

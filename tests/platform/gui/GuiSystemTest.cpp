@@ -1,11 +1,16 @@
 #include "GuiFixture.h"
 
 #include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/GuiSystem.h"
+#include "platform/gui/Image.h"
 #include "platform/gui/Joystick.h"
 #include "platform/gui/PointerHandlers.h"
+#include "platform/gui/RectTransform.h"
 #include "platform/reflect/Reflector.h"
+
+#include <functional>
 
 namespace {
 
@@ -282,6 +287,55 @@ TEST_F(GuiRouting, APanelIsUpWhenAnElementThatCatchesPointersCoversTheScreen) {
         sf::SceneManager::Destroy(ui);
         Frames(1);
     }
+}
+
+// The game puts a panel up and takes it down in many ways, and the answer must follow each of
+// them at once, not only the frame after: a panel object or its parent switched on and off, its
+// image or its canvas disabled, pointers let through by its image or by a group above it, the
+// panel laid out smaller or moved off the screen with its parent, and the panel destroyed.
+TEST_F(GuiRouting, APanelIsSeenUpAndDownWhicheverWayItIsShownAndHidden) {
+    json panelImage = Box("Frame", {0, 0}, {1920, 1080}, json::array({json::parse(R"({"type": "CanvasGroup"})")}),
+                          json::array({Box("Backdrop", {0, 0}, {1920, 1080})}));
+    panelImage["components"][1]["_raycastTarget"] = false;  // the frame's own image is only looks
+    _ui = Place(CanvasNode(json::array({panelImage, Box("Fire", {1700, 900}, {200, 160})})));
+    sf::GameObject* frame = Get("Frame");
+    sf::GameObject* backdrop = Get("Frame/Backdrop");
+    auto* image = backdrop->GetComponent<sf::Image>();
+    auto* group = frame->GetComponent<sf::CanvasGroup>();
+    auto* canvas = _ui->GetComponent<sf::Canvas>();
+    auto* backdropRect = backdrop->GetComponent<sf::RectTransform>();
+    auto* frameRect = frame->GetComponent<sf::RectTransform>();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> show;
+    } cases[] = {
+        {"the panel switched on and off", [&](bool on) { backdrop->SetActive(on); }},
+        {"its parent switched on and off", [&](bool on) { frame->SetActive(on); }},
+        {"its image disabled", [&](bool on) { image->SetEnabled(on); }},
+        {"its image letting pointers through", [&](bool on) { image->SetRaycastTarget(on); }},
+        {"a group above it letting pointers through", [&](bool on) { group->SetBlocksRaycasts(on); }},
+        {"the canvas disabled", [&](bool on) { canvas->SetEnabled(on); }},
+        {"the panel laid out smaller", [&](bool on) { backdropRect->SetSizeDelta(on ? glm::vec2(1920, 1080) : glm::vec2(1200, 700)); }},
+        {"its parent moved half off the screen",
+         [&](bool on) { frameRect->SetAnchoredPosition(on ? glm::vec2(0, 0) : glm::vec2(960, 0)); }},
+    };
+    ASSERT_TRUE(sf::GuiSystem::ModalShown());
+    for (const Case& c : cases) {
+        c.show(false);
+        EXPECT_FALSE(sf::GuiSystem::ModalShown()) << c.what << ": hidden";
+        Frames(1);
+        EXPECT_FALSE(sf::GuiSystem::ModalShown()) << c.what << ": hidden, a frame on";
+        c.show(true);
+        EXPECT_TRUE(sf::GuiSystem::ModalShown()) << c.what << ": shown again";
+        Frames(1);
+        EXPECT_TRUE(sf::GuiSystem::ModalShown()) << c.what << ": shown again, a frame on";
+    }
+    // Destroyed, it is gone once the frame's destroys are done; a panel placed anew is seen at once.
+    sf::SceneManager::Destroy(_ui);
+    Frames(1);
+    EXPECT_FALSE(sf::GuiSystem::ModalShown()) << "destroyed";
+    _ui = Place(CanvasNode(json::array({Box("Backdrop", {0, 0}, {1920, 1080})})));
+    EXPECT_TRUE(sf::GuiSystem::ModalShown()) << "placed anew";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,52 @@ TEST_F(Lifecycle, SearchesByTypeFollowComponentsComingAndGoing) {
     auto found = sf::SceneManager::FindObjectsOfType<Recorder>();
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1], c);
+}
+
+// Found only by this test, so that its first search runs in the middle of a destroy.
+class Probe : public sf::Component {
+    SF_COMPONENT(Probe)
+};
+SF_REGISTER_COMPONENT(Probe);
+
+class SearchOnDestroy : public sf::Component {
+    SF_COMPONENT(SearchOnDestroy)
+public:
+    void OnDestroy() override { g_calls.push_back("probes " + std::to_string(sf::SceneManager::FindObjectsOfType<Probe>().size())); }
+};
+SF_REGISTER_COMPONENT(SearchOnDestroy);
+
+// The engine's lists drop destroyed components wherever they stand in them: old objects and
+// young ones, a lone component, one made and destroyed within a frame, and a list first made
+// while a destroy is under way. What is left still runs in creation order.
+TEST_F(Lifecycle, DestroyedComponentsLeaveEveryListWhereverTheyStand) {
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 6; ++i) {
+        r.push_back(MakeRecorder("R" + std::to_string(i), std::to_string(i)));
+        r.back()->gameObject()->AddComponent<Marker>();
+    }
+    auto* prober = sf::SceneManager::CreateGameObject("Prober");
+    prober->AddComponent<Probe>();
+    prober->AddComponent<SearchOnDestroy>();
+    Frames(1);
+    sf::SceneManager::Destroy(r[0]->gameObject());
+    sf::SceneManager::Destroy(r[2]);
+    sf::SceneManager::Destroy(r[5]->gameObject());
+    sf::SceneManager::Destroy(MakeRecorder("Brief", "b")->gameObject());
+    sf::SceneManager::Destroy(prober);
+    Frames(1);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "probes 0"), g_calls.end()) << "searched while destroyed";
+    g_calls.clear();
+    Frames(1);
+    std::string updated, found;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(".Update")) updated += call.substr(0, call.find('.'));
+    for (Recorder* each : sf::SceneManager::FindObjectsOfType<Recorder>()) found += each->tag;
+    EXPECT_EQ(updated, "134");
+    EXPECT_EQ(found, "134");
+    EXPECT_EQ(sf::SceneManager::FindObjectsOfType<Marker>().size(), 4u) << "the lone component's object keeps its marker";
+    auto* again = sf::SceneManager::CreateGameObject("Again")->AddComponent<Probe>();
+    EXPECT_EQ(sf::SceneManager::FindObjectsOfType<Probe>(), std::vector<Probe*>{again});
 }
 
 // Tag searches answer from the engine's kept lists; they must follow every way an object's tag
