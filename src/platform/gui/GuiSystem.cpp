@@ -232,17 +232,35 @@ GameObject* GuiSystem::Raycast(glm::vec2 p) {
     return hit;
 }
 
+namespace {
+
+// A screen canvas as the panel test lays it out.
+struct ScreenCanvas {
+    const GameObject* root;
+    Rect whole;  // canvas units
+    float scale;
+};
+
+// False when the element cannot cover any of the screens whatever its parents: along an axis
+// where its anchors meet, its size is its size delta exactly, and covering needs all of the
+// screen less a pixel of slack (two here, for rounding).
+bool CouldCover(const RectTransform& rt, const std::vector<ScreenCanvas>& screens) {
+    const glm::vec2 lo = rt.AnchorMin(), hi = rt.AnchorMax(), size = rt.SizeDelta();
+    for (const ScreenCanvas& s : screens) {
+        const glm::vec2 need = s.whole.size * s.scale - 2.f;
+        if (!(lo.x == hi.x && size.x * s.scale < need.x) && !(lo.y == hi.y && size.y * s.scale < need.y)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GuiSystem::ModalShown() {
     // Asked every frame of play. Only a graphic that catches pointers can be a backdrop, and
     // those are few (buttons, panels) beside the labels and icons of a HUD: each is found in
     // the kept list of graphics and laid out from its canvas down, as the screen walk would lay
     // it out, instead of walking every element on screen.
-    struct Screen {
-        const GameObject* root;
-        Rect whole;  // canvas units
-        float scale;
-    };
-    std::vector<Screen> screens;
+    std::vector<ScreenCanvas> screens;
     bool screensKnown = false;
     std::vector<GameObject*> chain;
     for (Graphic* g : SceneManager::FindObjectsOfType<Graphic>()) {
@@ -253,12 +271,18 @@ bool GuiSystem::ModalShown() {
             screensKnown = true;
             if (screens.empty()) return false;
         }
+        // The object's first graphic is the one that stands for it. An element whose anchors
+        // meet is as wide (or high) as its size says, whatever lies above it: one smaller than
+        // the screen by more than the slack cannot cover it, and most controls are such.
+        const Parts own = PartsOf(*g->gameObject());
+        if (own.graphic != g) continue;
+        if (own.rect && !own.canvas && !CouldCover(*own.rect, screens)) continue;
         // Up to the screen canvas it lies on, if any.
         chain.clear();
-        const Screen* screen = nullptr;
+        const ScreenCanvas* screen = nullptr;
         for (GameObject* go = g->gameObject(); go && !screen; go = go->Parent()) {
             chain.push_back(go);
-            for (const Screen& each : screens)
+            for (const ScreenCanvas& each : screens)
                 if (each.root == go) screen = &each;
         }
         if (!screen) continue;
@@ -274,8 +298,7 @@ bool GuiSystem::ModalShown() {
             if (parts.group && parts.group->Enabled()) blocks = blocks && parts.group->BlocksRaycasts();
             hidden = hidden || !blocks;
         }
-        // The object's first graphic is the one that stands for it.
-        if (hidden || parts.graphic != g) continue;
+        if (hidden) continue;
         const Rect all = screen->whole.Scaled(screen->scale);
         const Rect r = rect.Scaled(screen->scale);
         // Half a pixel of slack for layouts that land a hair inside the edges.

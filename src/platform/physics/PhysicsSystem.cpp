@@ -11,6 +11,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflect/ComponentRegistry.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
@@ -642,12 +643,21 @@ void PhysicsSystem::UpdateTriggers() {
 
     // Notifications may disable, deactivate or destroy things; each call checks again.
     auto gone = [](Collider* c) { return !c || !c->IsActiveAndEnabled() || MarkedForDestruction(c); };
+    // Only components with a handler of their own are told: the others' handlers do nothing,
+    // and a corpse's limbs lying in a trigger would otherwise be walked every step.
+    auto hears = [](const Component* c) {
+        const ComponentTypeInfo* type = c->TypeInfo();
+        return !type || type->hasTriggerHandlers;
+    };
+    std::vector<Component*> targets;
     auto notify = [&](Collider* self, Collider* other, int what) {
         // The collider's object hears it, and the object of the body it is part of.
-        std::vector<Component*> targets;
-        for (auto& comp : self->gameObject()->Components()) targets.push_back(comp.get());
+        targets.clear();
+        for (auto& comp : self->gameObject()->Components())
+            if (hears(comp.get())) targets.push_back(comp.get());
         if (Rigidbody* rb = self->_inBody; rb && rb->gameObject() != self->gameObject())
-            for (auto& comp : rb->gameObject()->Components()) targets.push_back(comp.get());
+            for (auto& comp : rb->gameObject()->Components())
+                if (hears(comp.get())) targets.push_back(comp.get());
         for (Component* t : targets) {
             if (gone(self) || gone(other)) return;
             if (t->IsDestroyRequested()) continue;
@@ -934,7 +944,13 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
             // The cheaper test first: most of what the broadphase hands over the ray misses.
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
             if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
-            if (link->collider->ContainsPoint(ToGlm(from))) return false;
+            // No collider holds a point outside its bounds in the broadphase (which are wider
+            // than it): the inside test is only worth making where the ray starts within them.
+            const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+            const btVector3 lo = proxy->m_aabbMin - slack, hi = proxy->m_aabbMax + slack;
+            const bool startsWithin = lo.x() <= from.x() && from.x() <= hi.x() && lo.y() <= from.y() &&
+                                      from.y() <= hi.y() && lo.z() <= from.z() && from.z() <= hi.z();
+            if (startsWithin && link->collider->ContainsPoint(ToGlm(from))) return false;
             bool hit;
             btScalar fraction;
             btVector3 n;

@@ -1,6 +1,7 @@
 #pragma once
 // The component registry: type name -> constructor, the lifecycle methods the type overrides
-// (so the frame loop only visits components that have an Update), and the table of methods
+// (so the frame loop only visits components that have an Update, and physics tells only those
+// with a trigger handler of an overlap), and the table of methods
 // callable by name (delayed calls, UI bindings, console), built from the type's Reflect.
 //
 // Register a component in its .cpp with SF_REGISTER_COMPONENT(Class).
@@ -14,6 +15,7 @@
 
 namespace sf {
 
+class Collider;
 class Component;
 
 struct ComponentTypeInfo {
@@ -22,6 +24,7 @@ struct ComponentTypeInfo {
     bool hasFixedUpdate = false;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
+    bool hasTriggerHandlers = false;  // OnTriggerEnter, Stay or Exit
 
     using MethodFn = std::function<void(Component*)>;
     /// The methods callable by name; built from Reflect the first time an instance asks.
@@ -55,6 +58,10 @@ private:
         i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         i.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        using TriggerFn = void (Component::*)(Collider&);
+        i.hasTriggerHandlers = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                               !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                               !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>;
         return i;
     }
 };

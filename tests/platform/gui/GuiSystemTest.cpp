@@ -266,12 +266,20 @@ TEST_F(GuiRouting, APanelIsUpWhenAnElementThatCatchesPointersCoversTheScreen) {
         else b["components"].push_back(value);
         return b;
     };
+    // Anchored to the canvas's corners, as most backdrops are: as large as the canvas plus the size.
+    auto stretched = [](glm::vec2 grow) {
+        json b = Box("Backdrop", {0, 0}, grow);
+        b["components"][0]["_anchorMax"] = {1, 1};
+        return b;
+    };
     struct Case {
         const char* what;
         json node;
         bool modal;
     } cases[] = {
         {"a full-screen backdrop", Box("Backdrop", {0, 0}, {1920, 1080}), true},
+        {"a backdrop stretched over its canvas", stretched({0, 0}), true},
+        {"a stretched panel short of the edges", stretched({-100, 0}), false},
         {"a backdrop larger than the screen", Box("Backdrop", {-10, -10}, {1940, 1100}), true},
         {"a window in the middle", Box("Window", {400, 200}, {1120, 680}), false},
         {"a full-screen image that lets pointers through", backdrop("_raycastTarget", false), false},

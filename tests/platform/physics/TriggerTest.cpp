@@ -33,6 +33,22 @@ private:
 };
 SF_REGISTER_COMPONENT(TriggerLog);
 
+// A handler the class inherits from its base, and one for a single event: both are heard as
+// any other (physics tells only components that have a trigger handler somewhere).
+class InheritedLog : public TriggerLog {
+    SF_COMPONENT(InheritedLog)
+};
+SF_REGISTER_COMPONENT(InheritedLog);
+
+class ExitOnlyLog : public sf::Component {
+    SF_COMPONENT(ExitOnlyLog)
+public:
+    void OnTriggerExit(sf::Collider& other) override {
+        g_events.push_back(gameObject()->Name() + ".ExitOnly:" + other.gameObject()->Name());
+    }
+};
+SF_REGISTER_COMPONENT(ExitOnlyLog);
+
 int Count(const std::string& e) { return int(std::count(g_events.begin(), g_events.end(), e)); }
 
 class Trigger : public sftest::EngineTest {
@@ -160,6 +176,22 @@ TEST_F(Trigger, ZoneThatDestroysItselfOnEnterHearsNoMore) {
     EXPECT_EQ(Count("Player.Stay:Zone"), 0);
     Step(3);
     EXPECT_EQ(Count("Player.Exit:Zone"), 0);
+}
+
+TEST_F(Trigger, InheritedAndSingleEventHandlersAreHeard) {
+    zone->gameObject()->SetActive(false);
+    auto* gate = MakeBox("Gate", {0, 1, 10}, {4, 2, 4}, 0, true);
+    gate->gameObject()->AddComponent<InheritedLog>();
+    gate->gameObject()->AddComponent<ExitOnlyLog>();
+    auto* go = sf::SceneManager::CreateGameObject("Ball");
+    go->transform().SetPosition({0, 1, 10});
+    go->AddComponent<sf::SphereCollider>()->SetRadius(0.3f);
+    go->AddComponent<sf::Rigidbody>()->SetUseGravity(false);
+    Step(2);
+    go->transform().SetPosition({0, 1, 30});
+    Step(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Gate.Enter:Ball", "Gate.Stay:Ball", "Gate.Exit:Ball",
+                                                  "Gate.ExitOnly:Ball"}));
 }
 
 TEST_F(Trigger, LayerMatrixKeepsApartLayersThatDoNotTouch) {
