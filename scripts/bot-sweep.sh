@@ -23,7 +23,7 @@ while getopts "l:s:c:j:o:" opt; do
         c) campaign=$OPTARG ;;
         j) jobs=$OPTARG ;;
         o) out=$OPTARG ;;
-        *) sed -n '2,12p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,11p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))

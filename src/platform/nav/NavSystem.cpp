@@ -391,8 +391,11 @@ void NavSystem::WriteBack(NavAgent* a, float dt) {
     const dtCrowdAgent* ag = _crowd->getAgent(a->_crowdIndex);
     if (!ag || !ag->active) return;
     Transform& t = a->transform();
-    t.SetPosition(glm::vec3(ag->npos[0], ag->npos[1] + a->_baseOffset, ag->npos[2]));
-    a->_placedAt = t.Position();
+    const glm::vec3 placed(ag->npos[0], ag->npos[1] + a->_baseOffset, ag->npos[2]);
+    t.SetPosition(placed);
+    // A root object's world position is the one just set, to the bit (its matrix only adds
+    // zeros to it); asking for it would work out a matrix the turn below makes stale again.
+    a->_placedAt = t.Parent() ? t.Position() : placed;
     const glm::vec3 v(ag->vel[0], 0, ag->vel[2]);
     if (a->_updateRotation && glm::length(v) > 0.1f) {
         // Turn about the vertical toward the walking direction, at most the angular speed.
