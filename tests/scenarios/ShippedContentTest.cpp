@@ -7,6 +7,7 @@
 #include "platform/content/SceneIndex.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/Reflector.h"
 #include "platform/render/Material.h"
 #include "platform/scene/SceneManager.h"
 #include "scenarios/RunScenario.h"
@@ -179,6 +180,58 @@ TEST(ShippedAssets, EveryTemplateTheFactoryAsksForIsShipped) {
             EXPECT_NE(create(), nullptr) << what;
         }
         engine.Step(1.f / 60.f);
+    }
+    sf::Resources::ClearCache();
+    sf::Assets::SetRoot("");
+}
+
+// What a content tool would see of a detached tree: every object's keys and local pose, and
+// every component's type, switch and reflected fields as content would write them.
+sf::json Dump(sf::GameObject& go) {
+    sf::json j = {{"name", go.Name()}, {"tag", go.Tag()}, {"layer", go.Layer()}, {"active", go.ActiveSelf()}};
+    const sf::Transform& t = go.transform();
+    const glm::quat& r = t.LocalRotation();
+    j["pose"] = {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z, r.x, r.y, r.z, r.w,
+                 t.LocalScale().x,    t.LocalScale().y,    t.LocalScale().z};
+    for (auto& c : go.Components()) {
+        sf::json cj = {{"type", c->TypeName()}, {"enabled", c->Enabled()}};
+        for (const sf::FieldRef& f : sf::ListFields(*c)) cj[f.name] = f.codec->Write(f.ptr);
+        j["components"].push_back(cj);
+    }
+    for (auto& ch : go.Children()) j["children"].push_back(Dump(*ch));
+    return j;
+}
+
+// Every template the game spawns over and over is built from its JSON once and then set up from
+// what that build kept: an instance made so is the one its JSON makes, field for field, and a
+// later instance is the same again (nothing kept is shared with, or changed by, an instance).
+TEST(ShippedAssets, AnInstanceOfAPreparedTemplateIsWhatItsJsonBuilds) {
+    sf::Log::SetStderr(false);
+    sf::Assets::SetRoot(STICKFRONT_SOURCE_ASSETS);
+    sf::Resources::ClearCache();
+    {
+        sf::Engine engine;
+        std::vector<std::string> paths = {
+            GameFactory::BULLET_IMPACT, GameFactory::BLOOD_IMPACT, GameFactory::ZOMBIE_BLOOD_IMPACT,
+            GameFactory::RAGDOLL,       GameFactory::RAGDOLL_ZOMBIE, GameFactory::RAGDOLL_SPIDER,
+            GameFactory::PICKUP,        GameFactory::SPAWN_PICKUP,   GameFactory::LAVA_BALL,
+            GameFactory::EXPLOSION_LAVA_BALL, GameFactory::TEXT_GOOD_KILL, "Game/EnemyBlue", "Game/EnemyRed",
+            "Game/EnemyMelee", "Game/EnemyZombie", GameFactory::SPIDER,
+            GameFactory::WEAPONS_PICKUPS_PATH + sf::EnumToString(WeaponTypes::Ak47),
+            GameFactory::FOOD_PICKUPS_PATH + sf::EnumToString(FoodTypes::Burger)};
+        for (int k = 0; k < DinosaurTypesCount; ++k)
+            paths.push_back(GameFactory::ENEMY_STICKMAN_PATH + sf::EnumToString(DinosaurTypes(k)));
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            auto fromJson = sf::ContentLoader::BuildNode(sf::Resources::Load(path), sf::Resources::FileOf(path));
+            auto first = sf::ContentLoader::BuildTemplate(path);
+            auto second = sf::ContentLoader::BuildTemplate(path);
+            ASSERT_TRUE(fromJson && first && second);
+            fromJson->SetName(first->Name());  // an unnamed template is named after its path
+            const sf::json want = Dump(*fromJson);
+            EXPECT_EQ(Dump(*first), want);
+            EXPECT_EQ(Dump(*second), want);
+        }
     }
     sf::Resources::ClearCache();
     sf::Assets::SetRoot("");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sf {
 namespace {
@@ -138,11 +139,45 @@ private:
     std::string _file;
 };
 
+// The index of the first key after t, as std::upper_bound finds it. Time mostly moves on by a
+// frame, so the key found last time (cursor), or the next one, is the one: each is checked
+// against the bounds that define the answer, and only a jump searches.
+size_t KeyAfter(const std::vector<float>& times, float t, size_t& cursor) {
+    const size_t n = times.size();
+    for (size_t hi = std::min(cursor, n), tries = 0; tries < 2 && hi <= n; ++hi, ++tries)
+        if ((hi == 0 || !(t < times[hi - 1])) && (hi == n || t < times[hi])) return cursor = hi;
+    return cursor = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+}
+
+// std::fmod(x, y), to the bit, at a fraction of its cost: a looping clip's time only grows, so
+// every frame of every character wraps it. fmod's result is exact (x less a whole number of y);
+// while that number stays below 2^28, the product and the difference in doubles are exact too,
+// and a quotient the division rounded across a whole number is stepped back. Anything else (not
+// finite, y not above 0, a huge quotient) is fmod's own.
+float Remainder(float x, float y) {
+    if (!(y > 0.f) || !std::isfinite(x) || !std::isfinite(y) || std::abs(x) >= y * 268435456.f) return std::fmod(x, y);
+    const double dx = x, dy = y;
+    double r = dx - std::trunc(dx / dy) * dy;
+    if (x >= 0.f) {
+        if (r < 0) r += dy;
+        else if (r >= dy) r -= dy;
+    } else {
+        if (r > 0) r -= dy;
+        else if (r <= -dy) r += dy;
+    }
+    return r == 0 ? std::copysign(0.f, x) : float(r);
+}
+
 }  // namespace
 
 glm::vec4 AnimationCurve::Evaluate(float t) const {
+    size_t cursor = 0;
+    return Evaluate(t, cursor);
+}
+
+glm::vec4 AnimationCurve::Evaluate(float t, size_t& cursor) const {
     // The first key whose time is after t.
-    size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    const size_t hi = KeyAfter(times, t, cursor);
     if (hi == 0) return values.front();
     if (hi == times.size() || stepped) return values[hi - 1];
     size_t lo = hi - 1;
@@ -198,11 +233,11 @@ float AnimationClip::WrapTime(float t, WrapMode mode) const {
     case WrapMode::Hold:
         return std::clamp(t, 0.f, _length);
     case WrapMode::Loop: {
-        float w = std::fmod(t, _length);
+        float w = Remainder(t, _length);
         return w < 0 ? w + _length : w;
     }
     case WrapMode::PingPong: {
-        float w = std::fmod(t, 2 * _length);
+        float w = Remainder(t, 2 * _length);
         if (w < 0) w += 2 * _length;
         return w <= _length ? w : 2 * _length - w;
     }
@@ -227,6 +262,7 @@ void AnimationClip::ClearCache() { Cache().Clear(); }
 void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& root) {
     _clip = std::move(clip);
     _targets.clear();
+    _applied = false;
     for (const AnimationCurve& c : _clip->Curves()) {
         Transform* t = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
         if (!t) {
@@ -253,10 +289,16 @@ void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& ro
 }
 
 void ClipBinding::Apply(float clipTime) const {
-    for (const Target& t : _targets) {
+    // A held or paused clip is applied at the same time frame after frame: the values are those
+    // of the last frame, bit for bit, and need no working out again.
+    const bool again = _applied && std::memcmp(&clipTime, &_lastTime, sizeof(float)) == 0;
+    _applied = true;
+    _lastTime = clipTime;
+    for (Target& t : _targets) {
         GameObject* go = t.object.Get();
         if (!go) continue;
-        glm::vec4 v = t.curve->Evaluate(clipTime);
+        if (!again) t.value = t.curve->Evaluate(clipTime, t.cursor);
+        const glm::vec4 v = t.value;
         switch (t.curve->property) {
         case CurveProperty::Position: go->transform().SetLocalPosition(glm::vec3(v)); break;
         case CurveProperty::Scale: go->transform().SetLocalScale(glm::vec3(v)); break;

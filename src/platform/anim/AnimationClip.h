@@ -60,6 +60,9 @@ struct AnimationCurve {
     std::vector<Arc> arcs;
 
     glm::vec4 Evaluate(float t) const;
+    /// The same, starting the key search from cursor (a key index kept between calls) and leaving
+    /// there the key it found: a player whose time moves forward finds its keys at once.
+    glm::vec4 Evaluate(float t, size_t& cursor) const;
     void PrepareArcs();
 };
 
@@ -115,9 +118,14 @@ private:
         Ref<Component> component;  // Field curves: the owner of field
         void* field = nullptr;
         bool isBool = false;
+        size_t cursor = 0;   // the curve's key search starts here
+        glm::vec4 value{0};  // what the curve gave at the last time applied
     };
     std::shared_ptr<const AnimationClip> _clip;
-    std::vector<Target> _targets;
+    // Sampling state, not the pose: Apply stays const for its callers.
+    mutable std::vector<Target> _targets;
+    mutable float _lastTime = 0;
+    mutable bool _applied = false;
 };
 
 }  // namespace sf

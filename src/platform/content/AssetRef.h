@@ -42,6 +42,13 @@ public:
         return true;
     }
     json Write(const void* p) const override { return static_cast<const AssetRef<Asset>*>(p)->name; }
+    // A name read once was checked then; the asset stays in its cache.
+    std::shared_ptr<const void> Keep(const void* p) const override {
+        return std::make_shared<const AssetRef<Asset>>(*static_cast<const AssetRef<Asset>*>(p));
+    }
+    void Assign(const void* kept, void* p) const override {
+        *static_cast<AssetRef<Asset>*>(p) = *static_cast<const AssetRef<Asset>*>(kept);
+    }
 };
 
 /// The file of an asset name inside assets/<folder>/ ("Stickman/Run" -> .../anim/Stickman/Run.json),

@@ -32,6 +32,7 @@ struct PreparedComponent {
         bool enabled = true;
         const json* value = nullptr;  // inside the parsed template, kept by Resources
         std::string pointer;
+        std::shared_ptr<const void> kept;  // the value as read, for types that read the same anywhere
     };
     std::vector<Step> steps;
 };
@@ -259,13 +260,16 @@ private:
         if (n.scale) go.transform().SetLocalScale(*n.scale);
         for (const PreparedComponent& c : n.components) {
             Component* target = Target(go, c.info);
-            auto fields = ListFields(*target);
             for (const PreparedComponent::Step& step : c.steps) {
                 if (step.field < 0) {
                     target->SetEnabled(step.enabled);
                     continue;
                 }
-                const FieldRef& field = fields[size_t(step.field)];
+                const FieldRef field = FieldAt(*target, size_t(step.field));
+                if (step.kept) {
+                    field.codec->Assign(step.kept.get(), field.ptr);
+                    continue;
+                }
                 std::string err;
                 _currentPtr = step.pointer;
                 if (!field.codec->Read(*step.value, field.ptr, this, err))
@@ -305,7 +309,7 @@ private:
             if (key == "enabled" && !field) {
                 const bool enabled = value.Get<bool>();
                 target->SetEnabled(enabled);
-                if (rec) rec->steps.push_back({-1, enabled, nullptr, {}});
+                if (rec) rec->steps.push_back({-1, enabled, nullptr, {}, nullptr});
                 continue;
             }
             if (!field) value.Fail("unknown field \"" + key + "\" of " + type);
@@ -316,7 +320,8 @@ private:
             _currentPtr = value.Pointer();
             if (!field->codec->Read(value.Json(), field->ptr, this, err))
                 value.Fail("expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
-            if (rec) rec->steps.push_back({int(field - fields.data()), true, &value.Json(), value.Pointer()});
+            if (rec)
+                rec->steps.push_back({int(field - fields.data()), true, &value.Json(), value.Pointer(), field->codec->Keep(field->ptr)});
         }
     }
 

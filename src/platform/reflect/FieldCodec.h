@@ -13,6 +13,7 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -55,6 +56,13 @@ public:
     /// Sets the field from j; on a mismatch returns false with what was expected in err.
     virtual bool Read(const json& j, void* field, ReadContext* ctx, std::string& err) const = 0;
     virtual json Write(const void* field) const = 0;
+    /// A copy of the field's value, for a type whose reading gives the same value wherever it is
+    /// read (nothing in it refers into the object being built): a template keeps what its first
+    /// build read and sets later instances from that, without reading the JSON again. Null for
+    /// the other types, which are read each time.
+    virtual std::shared_ptr<const void> Keep(const void* field) const { return nullptr; }
+    /// Sets the field to a value Keep made.
+    virtual void Assign(const void* kept, void* field) const {}
 };
 
 /// Enum names for content: specialise through SF_ENUM_NAMES(Enum, {"A", Enum::A}, ...).
@@ -127,8 +135,27 @@ bool AssignComponentRef(GameObject* go, const char* typeName, std::function<bool
 
 template <class T> const FieldCodec& CodecFor();
 
+namespace detail {
+/// The field types a template may keep as read (FieldCodec::Keep): plain values, and arrays of them.
+template <class T> constexpr bool KeptAsRead() {
+    if constexpr (IsVector<T>::value) return KeptAsRead<typename IsVector<T>::Elem>();
+    else
+        return std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+               std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
+               std::is_same_v<T, glm::quat> || std::is_same_v<T, Color> || std::is_same_v<T, TemplateRef>;
+}
+}  // namespace detail
+
 template <class T> class Codec final : public FieldCodec {
 public:
+    std::shared_ptr<const void> Keep(const void* p) const override {
+        if constexpr (detail::KeptAsRead<T>()) return std::make_shared<const T>(*static_cast<const T*>(p));
+        else return nullptr;
+    }
+    void Assign(const void* kept, void* p) const override {
+        if constexpr (detail::KeptAsRead<T>()) *static_cast<T*>(p) = *static_cast<const T*>(kept);
+    }
+
     const char* TypeLabel() const override {
         if constexpr (std::is_same_v<T, bool>) return "a boolean";
         else if constexpr (std::is_enum_v<T>) return "an enum name or number";

@@ -68,6 +68,8 @@ std::vector<FieldRef> ListFields(Component& c) {
     return out;
 }
 
+FieldRef FieldAt(Component& c, size_t index) { return At(c, LayoutOf(c), index); }
+
 FieldRef FindField(Component& c, const std::string& name) {
     const Layout& l = LayoutOf(c);
     for (size_t i = 0; i < l.fields.size(); ++i)

@@ -56,6 +56,8 @@ private:
 
 /// All fields of a component, in Reflect order.
 std::vector<FieldRef> ListFields(Component& c);
+/// The field at that place in ListFields' order (index below its size).
+FieldRef FieldAt(Component& c, size_t index);
 /// The field of that name, or {nullptr...} when there is none.
 FieldRef FindField(Component& c, const std::string& name);
 

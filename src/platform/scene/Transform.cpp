@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace sf {
 
@@ -80,9 +81,27 @@ void Transform::MarkDirty() {
     for (auto& c : _owner->Children()) c->transform().MarkDirty();
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) { _localPosition = p; MarkDirty(); }
-void Transform::SetLocalRotation(const glm::quat& r) { _localRotation = glm::normalize(r); MarkDirty(); }
-void Transform::SetLocalScale(const glm::vec3& s) { _localScale = s; MarkDirty(); }
+namespace {
+// Animation writes every bone of every character every frame, and a held pose writes the very
+// values the bone has: setting what is already there marks nothing dirty, so nothing below it
+// is recomputed and physics has nothing to sync. Compared bit for bit, so that a value that only
+// compares equal (0 and -0) is still written as it was given.
+template <class T> bool Assign(T& to, const T& value) {
+    if (std::memcmp(&to, &value, sizeof(T)) == 0) return false;
+    to = value;
+    return true;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (Assign(_localPosition, p)) MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& r) {
+    if (Assign(_localRotation, glm::normalize(r))) MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (Assign(_localScale, s)) MarkDirty();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(FromEuler(d)); }
 

@@ -7,7 +7,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +256,78 @@ TEST(AnimationCurveTest, RotationKeysTurnExactlyAsSlerpTurnsThem) {
             EXPECT_EQ(v, glm::vec4(q.x, q.y, q.z, q.w)) << "at " << t;
         }
     }
+}
+
+// A player keeps its place among a curve's keys between frames; whatever way time then moves
+// (a frame on, back, a jump, onto a key, onto keys sharing a time, off either end), the value is
+// the one a search from scratch gives, to the bit.
+TEST(AnimationCurveTest, AKeptKeyPlaceGivesWhatAFreshSearchGives) {
+    sf::AnimationCurve c;
+    c.property = sf::CurveProperty::Position;
+    c.times = {0.f, 0.5f, 0.5f, 1.f, 2.f};
+    c.values = {glm::vec4(0), glm::vec4(1, 2, 3, 0), glm::vec4(-4, 0, 1, 0), glm::vec4(8, 8, 8, 0), glm::vec4(1, 0, 0, 0)};
+    const float walk[] = {0.f, 0.016f, 0.49f, 0.5f, 0.51f, 0.75f, 1.f, 1.9f, 2.f, 3.f, 0.3f, -1.f, 1.5f, 0.5f, 0.2f, 0.21f};
+    size_t cursor = 0;
+    for (float t : walk) {
+        const glm::vec4 kept = c.Evaluate(t, cursor), fresh = c.Evaluate(t);
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << "at " << t;
+    }
+}
+
+// A looping or ping-pong clip wraps a time that only grows: the wrapped time is the one
+// std::fmod gives, to the bit, for times long and short, on and off whole lengths, backwards,
+// at zeros of either sign, and for lengths that are no power of two.
+TEST(AnimationClipTest, WrappedTimesAreFmodsToTheBit) {
+    const auto reference = [](float t, float len, sf::WrapMode mode) {
+        if (mode == sf::WrapMode::Loop) {
+            float w = std::fmod(t, len);
+            return w < 0 ? w + len : w;
+        }
+        float w = std::fmod(t, 2 * len);
+        if (w < 0) w += 2 * len;
+        return w <= len ? w : 2 * len - w;
+    };
+    std::vector<float> times = {0.f, -0.f, 1e-30f, 0.3f, 1.f, 2.f, 2.9999998f, 3.f, 1e6f, 3e7f, 1e12f, -0.7f, -5.f, -1e9f};
+    uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        times.push_back(float(seed >> 8) / 65536.f * (i % 2 ? 1.f : -0.01f));  // up to 256 s, either way
+    }
+    for (float len : {1.f, 0.7f, 1.0333333f, 2.5f, 1e-3f}) {
+        auto clip = sf::AnimationClip::FromJson(
+            sf::json{{"length", len}, {"curves", sf::json::array()}}, "Test/Len", "Len.json");
+        for (sf::WrapMode mode : {sf::WrapMode::Loop, sf::WrapMode::PingPong})
+            for (float t : times) {
+                const float got = clip->WrapTime(t, mode), want = reference(t, clip->Length(), mode);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << sf::EnumToString(mode) << " of " << t << " in " << len << ": " << got << " not " << want;
+            }
+    }
+}
+
+// A bone set by something else between two frames that sample a held clip at the same time
+// gets the clip's pose again: only the working out is saved, never the write.
+TEST_F(AnimationTest, AHeldPoseIsWrittenAgainOverAnythingElseThatMovedTheBone) {
+    auto clip = sf::AnimationClip::FromJson(sf::json::parse(R"({"length": 1, "curves": [
+        {"path": "Body", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [4, 0, 0]}]},
+        {"path": "Body/Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 90, 0]}]}]})"),
+                                            "Test/Hold", "Hold.json");
+    Make({});
+    sf::ClipBinding binding;
+    binding.Bind(clip, *go);
+    auto& body = *go->transform().Find("Body");
+    auto& arm = *go->transform().Find("Body/Arm");
+    binding.Apply(1.f);
+    const glm::vec3 held = body.LocalPosition();
+    const glm::quat turned = arm.LocalRotation();
+    EXPECT_NEAR(held.x, 4.f, 1e-6f);
+    body.SetLocalPosition({0, 5, 0});
+    arm.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec3 armBefore = arm.Position();
+    binding.Apply(1.f);
+    EXPECT_EQ(body.LocalPosition(), held);
+    EXPECT_EQ(arm.LocalRotation(), turned);
+    EXPECT_NE(arm.Position(), armBefore) << "the child's world pose follows its parent's new place";
 }
 
 }  // namespace
