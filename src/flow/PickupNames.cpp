@@ -9,9 +9,7 @@
 
 #include <set>
 
-// Asked of every object in the scene each frame the bot looks for food: most answers are "no"
-// at the first letters.
-bool PickupNames::IsPickup(const std::string& name) { return name.starts_with("Pickup"); }
+bool PickupNames::IsPickup(const std::string& name) { return name.rfind("Pickup", 0) == 0; }
 
 bool PickupNames::IsFood(const std::string& name) {
     if (!IsPickup(name)) return false;
