@@ -947,9 +947,7 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
             // No collider holds a point outside its bounds in the broadphase (which are wider
             // than it): the inside test is only worth making where the ray starts within them.
             const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
-            const btVector3 lo = proxy->m_aabbMin - slack, hi = proxy->m_aabbMax + slack;
-            const bool startsWithin = lo.x() <= from.x() && from.x() <= hi.x() && lo.y() <= from.y() &&
-                                      from.y() <= hi.y() && lo.z() <= from.z() && from.z() <= hi.z();
+            const bool startsWithin = TestPointAgainstAabb2(proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, from);
             if (startsWithin && link->collider->ContainsPoint(ToGlm(from))) return false;
             bool hit;
             btScalar fraction;
