@@ -171,6 +171,7 @@ void Bot::FillTraceState(nlohmann::json& state) const {
         bot["goal"] = nlohmann::json::array({goal->x, goal->y, goal->z});
         bot["goalKind"] = RouteWalker::GoalKindName(_walker.CurrentGoalKind());
     }
+    if (_mode == Mode::Route) bot["step"] = RouteWalker::StepName(_walker.LastStep());
     state["bot"] = std::move(bot);
 }
 

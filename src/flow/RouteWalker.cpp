@@ -17,6 +17,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,13 @@ constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot wa
 // under the line of fire, one pressed against a gate) would hold the walk on its spot for good
 constexpr float ARRIVED = 5.f;
 constexpr float OFF_MESH = 0.3f;        // metres between the feet and the mesh that put them off it
+constexpr int WAYS = RouteWalker::DODGE_WAYS;
+constexpr float DODGE_STEP = 5.f;       // metres; how far each way out is looked along
+constexpr float SAFE_CLEARANCE = 3.5f;  // metres from a ball where its 2.5 m blast does not reach
+constexpr float KEEP_WAY_MARGIN = 0.5f; // metres of clearance a new way out must win by to be taken
+constexpr int DODGE_STALLED_FRAMES = 20; // frames a way out is walked before its progress is judged
+constexpr float DODGE_STALLED = 0.3f;   // metres; less than this in that time and the way is held
+constexpr int WAY_BLOCKED_FRAMES = 60;  // frames a held way out is left untried
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -123,6 +131,34 @@ glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& r
     return aim;
 }
 
+// The distance from p to the segment from a to b, seen from above.
+float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    const float u = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.f, 1.f) : 0.f;
+    return glm::length(ap - ab * u);
+}
+
+// One of the ways a step out of danger may take, evenly round the compass.
+glm::vec3 WayDirection(int i) {
+    const float a = glm::two_pi<float>() * float(i) / float(WAYS);
+    return {std::sin(a), 0.f, std::cos(a)};
+}
+
+// True when one of the balls lies where the body would walk in its first metres along a way:
+// balls are solid to the body but not to rays, so a clear walk does not see them.
+bool BallInTheWay(const std::vector<glm::vec3>& balls, const glm::vec3& position, int way) {
+    constexpr float TOUCH = 0.35f + 0.25f + 0.05f;  // the body's radius and a ball's, and a little
+    constexpr float AHEAD = 2.f;
+    const glm::vec3 d = WayDirection(way);
+    for (const glm::vec3& b : balls) {
+        const glm::vec2 to(b.x - position.x, b.z - position.z);
+        const float u = glm::dot(to, glm::vec2(d.x, d.z));
+        if (u > 0.f && u < AHEAD && std::abs(to.x * d.z - to.y * d.x) < TOUCH) return true;
+    }
+    return false;
+}
+
 sf::NavSystem* Mesh() {
     sf::NavSystem* nav = sf::NavSystem::Instance();
     return nav && nav->Mesh() ? nav : nullptr;
@@ -137,6 +173,15 @@ const char* RouteWalker::GoalKindName(GoalKind kind) {
         case GoalKind::Finish: return "finish";
         case GoalKind::Button: return "button";
         default: return "npc";
+    }
+}
+
+const char* RouteWalker::StepName(Step step) {
+    switch (step) {
+        case Step::BackOff: return "back";
+        case Step::Dodge: return "dodge";
+        case Step::OutOfHarm: return "harm";
+        default: return "route";
     }
 }
 
@@ -209,40 +254,107 @@ bool RouteWalker::BetterGunNearby(const glm::vec3& position) {
     return false;
 }
 
-std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& player) const {
+std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& player) {
     // A ball bursts into a blast of 2.5 m a fixed time after it is thrown: one about to burst
     // close by is walked away from. Balls left to gather round the feet hem the body in, so a
     // few of them rolled up close are walked away from whatever their age.
-    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
+    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f;
     constexpr size_t HEMMED = 3;
     const glm::vec3 position = player.transform().Position();
-    std::vector<glm::vec3> balls, close;
+    std::vector<glm::vec3> balls, close, inTheWay;
     for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>()) {
         const float distance = HorizontalDistance(ball->transform().Position(), position);
         if (distance < DANGER && ball->_timerMax - ball->Timer() < BURST_SOON) balls.push_back(ball->transform().Position());
         else if (distance < CLOSE) close.push_back(ball->transform().Position());
+        if (distance < DODGE_STEP) inTheWay.push_back(ball->transform().Position());
     }
     if (balls.size() + close.size() >= HEMMED) balls.insert(balls.end(), close.begin(), close.end());
-    if (balls.empty()) return std::nullopt;
+    for (int& frames : _wayBlocked) frames = std::max(frames - 1, 0);
+    if (balls.empty()) {
+        _dodgeWay = -1;
+        return std::nullopt;
+    }
     sf::NavSystem* nav = Mesh();
     if (!nav) return std::nullopt;
-    // Of sixteen ways out, the walkable one (no lava, no ledge across it, nothing solid in the
-    // way) that ends farthest from every threatening ball. Pressed against cover the feet may
-    // stand just off the mesh, so the ways are tried from the nearest point of it.
+    // Of sixteen ways out, the walkable ones (no lava, no ledge across it, nothing solid in the
+    // way). Pressed against cover the feet may stand just off the mesh, so the ways are tried
+    // from the nearest point of it.
     glm::vec3 from = position;
     if (!nav->SamplePosition(position, glm::vec3(1.f, 2.f, 1.f), from)) return std::nullopt;
-    std::optional<glm::vec3> best;
-    float bestClearance = 0.f;
-    for (int i = 0; i < 16; ++i) {
-        const float a = glm::two_pi<float>() * float(i) / 16.f;
-        const glm::vec3 to = from + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
-        if (!nav->Raycast(from, to) || !ClearWalk(position, to)) continue;
-        float clearance = std::numeric_limits<float>::max();
-        for (const glm::vec3& b : balls) clearance = std::min(clearance, HorizontalDistance(b, to));
-        if (clearance > bestClearance) bestClearance = clearance, best = to;
+    // A way is safe when it ends out of every blast and never passes closer to a ball than the
+    // feet stand now. Of the safe ways the one that goes on along the route is taken, as a
+    // person sidesteps a throw and walks on: a way picked only for being farthest from the balls
+    // leads away from the goal, into the thrower's field for the next throw or against a cliff
+    // where the balls roll together. With no safe way, the one that ends farthest from them.
+    const glm::vec3 toward = Onward(position);
+    const bool onward = HorizontalDistance(toward, position) > 1e-3f;
+    std::array<float, WAYS> clearance{}, along{};
+    std::array<bool, WAYS> walkable{}, free{}, safe{};
+    bool anyFree = false;
+    for (int i = 0; i < WAYS; ++i) {
+        const glm::vec3 to = from + WayDirection(i) * DODGE_STEP;
+        walkable[i] = nav->Raycast(from, to) && ClearWalk(position, to);
+        free[i] = walkable[i] && _wayBlocked[i] == 0 && !BallInTheWay(inTheWay, position, i);
+        anyFree = anyFree || free[i];
     }
-    if (!best) return std::nullopt;
-    return StepTo(player, *best, false);
+    // Hemmed in on every side, the ways the balls or a stall hold are still better than none.
+    if (anyFree) walkable = free;
+    int best = -1;
+    bool anySafe = false;
+    for (int i = 0; i < WAYS; ++i) {
+        if (!walkable[i]) continue;
+        const glm::vec3 to = from + WayDirection(i) * DODGE_STEP;
+        clearance[i] = std::numeric_limits<float>::max();
+        safe[i] = true;
+        for (const glm::vec3& b : balls) {
+            clearance[i] = std::min(clearance[i], HorizontalDistance(b, to));
+            const float now = HorizontalDistance(b, position);
+            if (DistanceToSegment(b, from, to) < std::min(now, SAFE_CLEARANCE) - 0.25f) safe[i] = false;
+        }
+        safe[i] = safe[i] && clearance[i] >= SAFE_CLEARANCE;
+        anySafe = anySafe || safe[i];
+        along[i] = onward ? glm::dot(WayDirection(i), glm::normalize(glm::vec3(toward.x - position.x, 0.f, toward.z - position.z))) : 0.f;
+    }
+    auto better = [&](int i, int j) {
+        if (j < 0) return true;
+        if (anySafe) return safe[i] && (!safe[j] || along[i] > along[j]);
+        return clearance[i] > clearance[j];
+    };
+    for (int i = 0; i < WAYS; ++i)
+        if (walkable[i] && better(i, best)) best = i;
+    if (best < 0) {
+        _dodgeWay = -1;
+        return std::nullopt;
+    }
+    // The way taken is kept while it stays good: two ways nearly as good, one ahead and one
+    // behind, would otherwise take turns from frame to frame, and the body, walking forward and
+    // back in turn, would stand still among the balls until they burst.
+    if (_dodgeWay >= 0 && walkable[_dodgeWay] &&
+        (anySafe ? safe[_dodgeWay] : clearance[_dodgeWay] >= clearance[best] - KEEP_WAY_MARGIN))
+        best = _dodgeWay;
+    // A way the body walks without getting anywhere is shut for a while: something the rays do
+    // not see holds it (balls rolled against the legs, a corpse), and pushing on only waits for
+    // the blast.
+    if (best != _dodgeWay) {
+        _dodgeWay = best;
+        _dodgeFrom = position;
+        _dodgeFrames = 0;
+    } else if (++_dodgeFrames >= DODGE_STALLED_FRAMES) {
+        if (HorizontalDistance(position, _dodgeFrom) < DODGE_STALLED) _wayBlocked[best] = WAY_BLOCKED_FRAMES;
+        _dodgeFrom = position;
+        _dodgeFrames = 0;
+    }
+    _step = Step::Dodge;
+    return StepTo(player, from + WayDirection(best) * DODGE_STEP, false);
+}
+
+glm::vec3 RouteWalker::Onward(const glm::vec3& position) const {
+    // The first corner of the route a few metres off: the nearer ones are being passed.
+    constexpr float ONWARD = 3.f;
+    for (const glm::vec3& corner : _route)
+        if (HorizontalDistance(corner, position) > ONWARD) return corner;
+    if (!_route.empty()) return _route.back();
+    return _hasGoal ? _goal : position;
 }
 
 RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry) {
@@ -260,7 +372,7 @@ RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm:
     return stride;
 }
 
-std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& player) const {
+std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& player) {
     // Damage zones are holes in the navmesh, so feet that are burning and stand off the mesh
     // stand in lava (a fight's step back, or a wide bend at its edge, carried them there): the
     // nearest walkable ground comes before anything else, as a person jumps out of a fire.
@@ -276,6 +388,7 @@ std::optional<RouteWalker::Stride> RouteWalker::OutOfHarm(const sf::GameObject& 
     const glm::vec3 out = onMesh - position;
     const float length = glm::length(glm::vec2(out.x, out.z));
     const glm::vec3 aim = length > 1e-3f ? onMesh + glm::vec3(out.x, 0.f, out.z) / length * 0.5f : onMesh;
+    _step = Step::OutOfHarm;
     return StepTo(player, aim, true);
 }
 
@@ -356,12 +469,14 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
     // Backing away from something the route did not know of, turning a little as it goes.
     Stride stride;
     if (_backFrames > 0) {
+        _step = Step::BackOff;
         --_backFrames;
         stride.turn = 0.5f * _progress.side;
         stride.walk = -1.f;
         return stride;
     }
     // A little way ahead along the route; past the end of a route that stops short, the goal itself.
+    _step = Step::Route;
     bool atEnd = false;
     sf::NavSystem* nav = sf::NavSystem::Instance();
     glm::vec3 aim = _route.empty() || !nav ? goal : PursuitPoint(*nav, _route, position, atEnd);

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,12 +37,17 @@ public:
     std::optional<Stride> WalkLevel(const sf::GameObject& player);
     /// A lava ball about to burst within reach: the way out of its blast along the mesh, as a
     /// person steps away from one; none when none threatens.
-    std::optional<Stride> DodgeLava(const sf::GameObject& player) const;
+    std::optional<Stride> DodgeLava(const sf::GameObject& player);
     /// Burning feet off the navmesh stand in a damage zone: the step back onto the nearest
     /// walkable ground; none while the feet are on the mesh.
-    std::optional<Stride> OutOfHarm(const sf::GameObject& player) const;
+    std::optional<Stride> OutOfHarm(const sf::GameObject& player);
     /// Steers along the current route; re-plans toward `goal` now and then.
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
+    /// What the last stride was for: walking the route, backing off an obstacle, stepping out
+    /// of a lava ball's blast or out of a damage zone; for the trace.
+    enum class Step { Route, BackOff, Dodge, OutOfHarm };
+    static const char* StepName(Step step);
+    Step LastStep() const { return _step; }
     /// Whether the route planned last reaches its goal.
     bool RouteComplete() const { return _routeComplete; }
     /// What a level goal is.
@@ -82,10 +88,15 @@ public:
     static const uint32_t WORLD_MASK;
     /// Frames between two plans of a route or two choices of a goal.
     static constexpr int REPLAN_FRAMES = 30;
+    /// Ways round the compass that a step out of a lava ball's blast is looked for along.
+    static constexpr int DODGE_WAYS = 16;
 
 private:
     /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
     static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
+    /// Where the way on from here leads: the route's first corner a few metres off, else the
+    /// goal; `position` itself when there is neither.
+    glm::vec3 Onward(const glm::vec3& position) const;
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;
@@ -100,6 +111,14 @@ private:
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;
     Progress _progress;
+    Step _step = Step::Route;
+    /// The way out of a lava ball's blast being walked (one of the compass ways), -1 for none.
+    int _dodgeWay = -1;
+    /// Where the body stood when that way was last judged, and frames since.
+    glm::vec3 _dodgeFrom{0.f};
+    int _dodgeFrames = 0;
+    /// Frames left in which each way out, found held, is not tried again.
+    std::array<int, DODGE_WAYS> _wayBlocked{};
     /// The last answer of BetterGunNearby, and frames until it is asked again.
     bool _gunNearby = false;
     int _gunFrames = 0;
