@@ -28,6 +28,13 @@ namespace {
 constexpr float HURT = 0.5f;            // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f;  // metres; a route corner this close is passed
 constexpr int BACK_OFF_FRAMES = 24;     // a stuck walk backs off for this long before it plans again
+constexpr float DETOUR_SIDE = 1.3f;     // metres to the side a walk steps to go round what stops it
+constexpr float DETOUR_PAST = 1.2f;     // metres past it before the route is taken up again
+constexpr float DETOUR_REACHED = 0.5f;  // metres; a point of the way round this close is passed
+constexpr int DETOUR_FRAMES = 90;       // a way round not walked in this long is given up
+// Everything solid to the body: the world, characters and lava balls (not corpses, which the
+// body walks through).
+const uint32_t SOLID_MASK = RouteWalker::WORLD_MASK | (1u << 8) | (1u << 2);
 constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
 constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot walks for a better gun
 // metres; an NPC this close is no goal to walk to: one that no shot reaches there (a spider
@@ -93,19 +100,10 @@ glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float 
     return route.back();
 }
 
-// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
-// in while the body's way to it is not clear or the mesh does not hold a straight line to it
-// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
-// and damage zones, so bends are rounded only where there is room, and hugged where there is
-// not; and the nearest point never lies behind, so a corner passed is never turned back to.
-glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
-                       bool& atEnd) {
-    if (route.size() < 2) {
-        atEnd = true;
-        return route.back();
-    }
-    size_t segment = 0;
-    float along = 0.f, best = std::numeric_limits<float>::max();
+// The point of a route (two corners at least) nearest to `position`, seen from above: its
+// segment and how far along it (0 to 1); returns the distance to it.
+float NearestOnRoute(const std::vector<glm::vec3>& route, const glm::vec3& position, size_t& segment, float& along) {
+    float best = std::numeric_limits<float>::max();
     const glm::vec2 p(position.x, position.z);
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
@@ -120,6 +118,23 @@ glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& r
             along = u;
         }
     }
+    return best;
+}
+
+// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
+// in while the body's way to it is not clear or the mesh does not hold a straight line to it
+// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
+// and damage zones, so bends are rounded only where there is room, and hugged where there is
+// not; and the nearest point never lies behind, so a corner passed is never turned back to.
+glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
+                       bool& atEnd) {
+    if (route.size() < 2) {
+        atEnd = true;
+        return route.back();
+    }
+    size_t segment = 0;
+    float along = 0.f;
+    NearestOnRoute(route, position, segment, along);
     glm::vec3 aim(0.f);
     for (float ahead : {1.6f, 0.8f, 0.3f}) {
         atEnd = false;
@@ -181,6 +196,7 @@ const char* RouteWalker::StepName(Step step) {
         case Step::BackOff: return "back";
         case Step::Dodge: return "dodge";
         case Step::OutOfHarm: return "harm";
+        case Step::GoRound: return "round";
         default: return "route";
     }
 }
@@ -317,7 +333,8 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
     }
     auto better = [&](int i, int j) {
         if (j < 0) return true;
-        if (anySafe) return safe[i] && (!safe[j] || along[i] > along[j]);
+        if (anySafe && safe[i] != safe[j]) return safe[i];
+        if (anySafe && onward) return along[i] > along[j];
         return clearance[i] > clearance[j];
     };
     for (int i = 0; i < WAYS; ++i)
@@ -349,11 +366,18 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
 }
 
 glm::vec3 RouteWalker::Onward(const glm::vec3& position) const {
-    // The first corner of the route a few metres off: the nearer ones are being passed.
-    constexpr float ONWARD = 3.f;
-    for (const glm::vec3& corner : _route)
-        if (HorizontalDistance(corner, position) > ONWARD) return corner;
-    if (!_route.empty()) return _route.back();
+    // A few metres on from the nearest point of the route: the route was planned from where the
+    // body stood some steps ago, and its first corners may lie behind. Far off it (a fight or
+    // the dodges before carried the body away), the goal itself.
+    constexpr float ONWARD = 3.f, OFF_ROUTE = 4.f;
+    if (_route.size() >= 2) {
+        size_t segment = 0;
+        float along = 0.f;
+        if (NearestOnRoute(_route, position, segment, along) < OFF_ROUTE) {
+            bool atEnd = false;
+            return PointAlong(_route, segment, along, ONWARD, atEnd);
+        }
+    }
     return _hasGoal ? _goal : position;
 }
 
@@ -456,6 +480,41 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
     return Follow(player, _goal);
 }
 
+std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject& player, const glm::vec3& aim, float side) {
+    const sf::NavSystem* nav = Mesh();
+    if (!nav) return std::nullopt;
+    const glm::vec3 position = player.transform().Position();
+    glm::vec3 dir(aim.x - position.x, 0.f, aim.z - position.z);
+    if (glm::length(dir) < 1e-3f) dir = player.transform().Forward(), dir.y = 0.f;
+    if (glm::length(dir) < 1e-3f) return std::nullopt;
+    dir = glm::normalize(dir);
+    // What the body presses against is seen by rays that also see characters: the route's own
+    // rays pass through them, as live ones step aside, but a dead one's collider or one that
+    // stands its ground does not.
+    glm::vec3 obstacle = position + dir * 0.6f;
+    for (float height : {0.5f, 1.f}) {
+        sf::RaycastHit hit;
+        if (sf::Physics::Raycast(position + glm::vec3(0.f, height, 0.f), dir, 1.5f, hit, SOLID_MASK)) {
+            obstacle = glm::vec3(hit.Point.x, position.y, hit.Point.z);
+            break;
+        }
+    }
+    auto open = [&](const glm::vec3& from, const glm::vec3& to) {
+        if (!nav->Raycast(from, to) || !ClearWalk(from, to)) return false;
+        const glm::vec3 d = to - from;
+        const float length = glm::length(d);
+        sf::RaycastHit hit;
+        return length < 1e-3f || !sf::Physics::Raycast(from + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, SOLID_MASK);
+    };
+    const glm::vec3 across(dir.z, 0.f, -dir.x);
+    for (float s : {side, -side}) {
+        const glm::vec3 beside = position + across * (s * DETOUR_SIDE);
+        const glm::vec3 past = obstacle + dir * DETOUR_PAST + across * (s * DETOUR_SIDE);
+        if (open(position, beside) && open(beside, past)) return std::vector<glm::vec3>{beside, past};
+    }
+    return std::nullopt;
+}
+
 RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm::vec3& goal) {
     const glm::vec3 position = player.transform().Position();
     if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
@@ -465,6 +524,17 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
             _route.clear();
             _routeComplete = false;
         }
+    }
+    // Going round something solid the route did not know of: beside it, then past it.
+    if (!_detour.empty() && HorizontalDistance(position, _detour.front()) < DETOUR_REACHED) _detour.erase(_detour.begin());
+    if (!_detour.empty() && --_detourFrames > 0) {
+        _step = Step::GoRound;
+        return StepTo(player, _detour.front(), false);
+    }
+    if (!_detour.empty()) {
+        _detour.clear();
+        _progress.lastPosition = position;
+        _progress.frames = 0;
     }
     // Backing away from something the route did not know of, turning a little as it goes.
     Stride stride;
@@ -492,11 +562,17 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
         stride.turn = 0.f;
     }
     if (++_progress.frames >= 90) {
-        // Pressed against something the route did not know of (a kerb and a wreck close together,
-        // say): back off at an angle, to the other side each time, and plan again.
+        // Pressed against something the route did not know of (a corpse's collider left
+        // standing, a kerb and a wreck close together): step round it, trying the other side
+        // each time; where neither side is open, back off at an angle. Then plan again.
         if (glm::length(position - _progress.lastPosition) < 1.f) {
-            _backFrames = BACK_OFF_FRAMES;
             _progress.side = -_progress.side;
+            if (auto round = WayRound(player, aim, _progress.side)) {
+                _detour = *round;
+                _detourFrames = DETOUR_FRAMES;
+            } else {
+                _backFrames = BACK_OFF_FRAMES;
+            }
             _routeFrames = 0;
         }
         _progress.lastPosition = position;

@@ -43,9 +43,9 @@ public:
     std::optional<Stride> OutOfHarm(const sf::GameObject& player);
     /// Steers along the current route; re-plans toward `goal` now and then.
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
-    /// What the last stride was for: walking the route, backing off an obstacle, stepping out
-    /// of a lava ball's blast or out of a damage zone; for the trace.
-    enum class Step { Route, BackOff, Dodge, OutOfHarm };
+    /// What the last stride was for: walking the route, going round or backing off an obstacle,
+    /// stepping out of a lava ball's blast or out of a damage zone; for the trace.
+    enum class Step { Route, GoRound, BackOff, Dodge, OutOfHarm };
     static const char* StepName(Step step);
     Step LastStep() const { return _step; }
     /// Whether the route planned last reaches its goal.
@@ -94,8 +94,12 @@ public:
 private:
     /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
     static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
-    /// Where the way on from here leads: the route's first corner a few metres off, else the
-    /// goal; `position` itself when there is neither.
+    /// The way round what stops a walk toward `aim`: a point beside the body on the `side` (or
+    /// else the other) and one past the obstacle, both reached by open walks on the mesh; none
+    /// when neither side is open.
+    static std::optional<std::vector<glm::vec3>> WayRound(const sf::GameObject& player, const glm::vec3& aim, float side);
+    /// Where the way on from here leads: a few metres on along the route from its nearest point,
+    /// else (no route, or far off it) the goal; `position` itself when there is neither.
     glm::vec3 Onward(const glm::vec3& position) const;
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
@@ -110,6 +114,9 @@ private:
     int _goalFrames = 0;
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;
+    /// The points of a way round an obstacle still to reach, and frames left to reach them.
+    std::vector<glm::vec3> _detour;
+    int _detourFrames = 0;
     Progress _progress;
     Step _step = Step::Route;
     /// The way out of a lava ball's blast being walked (one of the compass ways), -1 for none.

@@ -1,6 +1,7 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
-// walked away from before anything else, and one that is no threat leaves the bot to its way;
-// feet put down on a lava pool's rim step back off it before any fight or walk.
+// walked away from before anything else, along the way on where that is out of the blast, and
+// one that is no threat leaves the bot to its way; feet put down on a lava pool's rim step back
+// off it before any fight or walk.
 
 #include "flow/ArenaFixture.h"
 
@@ -19,6 +20,8 @@ struct BallCase {
     glm::vec3 offset;  // from the player's feet, toward the level's first rifle (+z)
     float secondsLeft;  // until it bursts
     bool dodged;
+    bool onward;  // the step out of the blast also carries the bot on toward the rifle
+    float walking = 0.f;  // seconds the bot has been walking to the rifle when the ball comes
 };
 
 class BotLavaTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<BallCase> {};
@@ -33,19 +36,21 @@ TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
     sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     ASSERT_NE(Bot::Get(), nullptr);
+    Bot::Get()->SetActive(true);
+    Seconds(c.walking);
     const glm::vec3 start = player->transform().Position();
     sf::GameObject* ball = GameFactory::CreateLavaBall(start + c.offset);
     ASSERT_NE(ball, nullptr);
     auto* lava = ball->GetComponent<LavaBall>();
     lava->_timer = lava->_timerMax - c.secondsLeft;
 
-    Bot::Get()->SetActive(true);
     Seconds(c.secondsLeft - 0.1f);
     const glm::vec3 feet = player->transform().Position();
     const glm::vec3 at = ball->transform().Position();  // where it has rolled to
     const float fromBall = glm::length(glm::vec2(feet.x - at.x, feet.z - at.z));
     if (c.dodged) {
         EXPECT_GT(fromBall, 3.f) << "out of the 2.5 m blast by the time it bursts";
+        if (c.onward) EXPECT_GT(feet.z, start.z + 2.f) << "sidestepped forward, not back or square to the side";
     } else {
         EXPECT_GT(feet.z, start.z + 2.f) << "on its way to the rifle";
     }
@@ -55,8 +60,11 @@ TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
-                         ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true},
-                                           BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false}),
+                         ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true, false},
+                                           // Farthest from the ball is straight to the left, but
+                                           // ahead is as far out of the blast.
+                                           BallCase{"AtTheFeetToTheRightOnTheWay", {1.2f, 0.3f, 0.f}, 1.6f, true, true, 0.5f},
+                                           BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The crater: its first causeway runs north between two pools, the east one's west edge at
