@@ -201,7 +201,7 @@ const char* RouteWalker::StepName(Step step) {
     }
 }
 
-bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to) {
+bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to, uint32_t mask) {
     // Rays half a metre over the line between them (so that they follow stairs and ramps), down
     // the middle and along both shoulders; characters move out of the way, and corpses are
     // walked through.
@@ -213,7 +213,7 @@ bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 side(across.y, 0.f, -across.x);
     for (float offset : {0.f, BODY_HALF_WIDTH, -BODY_HALF_WIDTH}) {
         sf::RaycastHit hit;
-        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, WORLD_MASK)) return false;
+        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, mask)) return false;
     }
     return true;
 }
@@ -500,18 +500,16 @@ std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject
         }
     }
     auto open = [&](const glm::vec3& from, const glm::vec3& to) {
-        if (!nav->Raycast(from, to) || !ClearWalk(from, to)) return false;
-        const glm::vec3 d = to - from;
-        const float length = glm::length(d);
-        sf::RaycastHit hit;
-        return length < 1e-3f || !sf::Physics::Raycast(from + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, SOLID_MASK);
+        return nav->Raycast(from, to) && ClearWalk(from, to, SOLID_MASK);
     };
+    // The near side first, then wider, for an obstacle broader than a body.
     const glm::vec3 across(dir.z, 0.f, -dir.x);
-    for (float s : {side, -side}) {
-        const glm::vec3 beside = position + across * (s * DETOUR_SIDE);
-        const glm::vec3 past = obstacle + dir * DETOUR_PAST + across * (s * DETOUR_SIDE);
-        if (open(position, beside) && open(beside, past)) return std::vector<glm::vec3>{beside, past};
-    }
+    for (float s : {side, -side})
+        for (float wide : {DETOUR_SIDE, 1.7f * DETOUR_SIDE}) {
+            const glm::vec3 beside = position + across * (s * wide);
+            const glm::vec3 past = obstacle + dir * DETOUR_PAST + across * (s * wide);
+            if (open(position, beside) && open(beside, past)) return std::vector<glm::vec3>{beside, past};
+        }
     return std::nullopt;
 }
 

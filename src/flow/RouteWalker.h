@@ -66,8 +66,9 @@ public:
     static bool SafeToBackAway(const sf::GameObject& player) { return SafeToStep(player, -1.f); }
     /// The same for the ground a step and a half ahead (`way` 1) or behind (`way` -1).
     static bool SafeToStep(const sf::GameObject& player, float way);
-    /// True when the body can walk straight from `from` to `to` without meeting anything solid.
-    static bool ClearWalk(const glm::vec3& from, const glm::vec3& to);
+    /// True when the body can walk straight from `from` to `to` without meeting anything solid
+    /// (of the layers in `mask`: the world alone unless told otherwise).
+    static bool ClearWalk(const glm::vec3& from, const glm::vec3& to, uint32_t mask = WORLD_MASK);
     /// Axis value that turns toward a point; also the signed yaw error in degrees.
     static float SteerToward(const sf::Transform& t, const glm::vec3& point, float& yawError);
     /// Signed yaw from the facing to a direction, degrees, positive to the right.

@@ -1,7 +1,7 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
 // walked away from before anything else, along the way on where that is out of the blast, and
 // one that is no threat leaves the bot to its way; feet put down on a lava pool's rim step back
-// off it before any fight or walk.
+// off it before any fight or walk; a walk stopped by something solid steps round it.
 
 #include "flow/ArenaFixture.h"
 
@@ -10,6 +10,8 @@
 #include "flow/GameControllerLevels.h"
 #include "npc/LavaBall.h"
 #include "world/GameFactory.h"
+
+#include "platform/physics/PhysicsScene.h"
 
 #include <glm/glm.hpp>
 
@@ -88,6 +90,27 @@ TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
     Bot::Get()->SetActive(false);
     EXPECT_LT(player->transform().Position().x, 2.1f) << "back on the causeway: the body (0.35 m) clear of the pool";
     EXPECT_GT(GameModel::Health(), 0.6f) << "out of the lava within a few tenths of a second";
+}
+
+// The wash again, the rifle 11 m ahead. Square across the way stands something solid that the
+// route's rays pass through, as they pass through characters, which step aside: one that stands
+// its ground instead (a spider that the rounds fly over). Backing off and planning again leads
+// back into it; the bot steps round it and takes the rifle.
+TEST_F(BotLevelTest, AWalkStoppedBySomethingSolidStepsRoundIt) {
+    GameModel::LevelIndex = 6;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 start = player->transform().Position();
+    constexpr int CHARACTER_LAYER = 8;
+    sftest::MakeBox("Obstacle", start + glm::vec3(0.f, 1.f, 4.f), {1.6f, 2.f, 0.6f}, CHARACTER_LAYER);
+
+    Bot::Get()->SetActive(true);
+    Seconds(8.f);
+    Bot::Get()->SetActive(false);
+    EXPECT_NE(GameModel::ActiveWeapon, WeaponTypes::None) << "still at " << player->transform().Position().z
+                                                          << ", the obstacle's face at " << start.z + 3.7f;
 }
 
 }  // namespace
