@@ -298,13 +298,9 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
     glm::vec3 from = position;
     if (!nav->SamplePosition(position, glm::vec3(1.f, 2.f, 1.f), from)) return std::nullopt;
     // A way is safe when it ends out of every blast and never passes closer to a ball than the
-    // feet stand now. Of the safe ways the one that goes on along the route is taken, as a
-    // person sidesteps a throw and walks on: a way picked only for being farthest from the balls
-    // leads away from the goal, into the thrower's field for the next throw or against a cliff
-    // where the balls roll together. With no safe way, the one that ends farthest from them.
-    const glm::vec3 toward = Onward(position);
-    const bool onward = HorizontalDistance(toward, position) > 1e-3f;
-    std::array<float, WAYS> clearance{}, along{};
+    // feet stand now; of the safe ways (or, with none, of all) the one that ends farthest from
+    // the balls is taken.
+    std::array<float, WAYS> clearance{};
     std::array<bool, WAYS> walkable{}, free{}, safe{};
     bool anyFree = false;
     for (int i = 0; i < WAYS; ++i) {
@@ -329,12 +325,10 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
         }
         safe[i] = safe[i] && clearance[i] >= SAFE_CLEARANCE;
         anySafe = anySafe || safe[i];
-        along[i] = onward ? glm::dot(WayDirection(i), glm::normalize(glm::vec3(toward.x - position.x, 0.f, toward.z - position.z))) : 0.f;
     }
     auto better = [&](int i, int j) {
         if (j < 0) return true;
-        if (anySafe && safe[i] != safe[j]) return safe[i];
-        if (anySafe && onward) return along[i] > along[j];
+        if (safe[i] != safe[j]) return safe[i];
         return clearance[i] > clearance[j];
     };
     for (int i = 0; i < WAYS; ++i)
@@ -363,22 +357,6 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
     }
     _step = Step::Dodge;
     return StepTo(player, from + WayDirection(best) * DODGE_STEP, false);
-}
-
-glm::vec3 RouteWalker::Onward(const glm::vec3& position) const {
-    // A few metres on from the nearest point of the route: the route was planned from where the
-    // body stood some steps ago, and its first corners may lie behind. Far off it (a fight or
-    // the dodges before carried the body away), the goal itself.
-    constexpr float ONWARD = 3.f, OFF_ROUTE = 4.f;
-    if (_route.size() >= 2) {
-        size_t segment = 0;
-        float along = 0.f;
-        if (NearestOnRoute(_route, position, segment, along) < OFF_ROUTE) {
-            bool atEnd = false;
-            return PointAlong(_route, segment, along, ONWARD, atEnd);
-        }
-    }
-    return _hasGoal ? _goal : position;
 }
 
 RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry) {

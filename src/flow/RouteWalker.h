@@ -99,9 +99,6 @@ private:
     /// else the other) and one past the obstacle, both reached by open walks on the mesh; none
     /// when neither side is open.
     static std::optional<std::vector<glm::vec3>> WayRound(const sf::GameObject& player, const glm::vec3& aim, float side);
-    /// Where the way on from here leads: a few metres on along the route from its nearest point,
-    /// else (no route, or far off it) the goal; `position` itself when there is neither.
-    glm::vec3 Onward(const glm::vec3& position) const;
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;

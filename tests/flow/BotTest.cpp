@@ -15,6 +15,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace {
 
 struct BallCase {
@@ -22,37 +24,43 @@ struct BallCase {
     glm::vec3 offset;  // from the player's feet, toward the level's first rifle (+z)
     float secondsLeft;  // until it bursts
     bool dodged;
-    bool onward;  // the step out of the blast also carries the bot on toward the rifle
-    float walking = 0.f;  // seconds the bot has been walking to the rifle when the ball comes
+    // Where a fresh ball (far from bursting) rests against the legs, if anywhere: solid to the
+    // body but not to rays.
+    std::optional<glm::vec3> resting = std::nullopt;
 };
 
-class BotLavaTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<BallCase> {};
-using BotLevelTest = sftest::ShippedScenesTest;
+class BotLevelTest : public sftest::ShippedScenesTest {
+protected:
+    /// Starts a level from its beginning and returns the player, standing at the start.
+    sf::GameObject* OpenLevel(int level) {
+        GameModel::LevelIndex = level;
+        Open("GameLevels");
+        Frames(10);
+        return sf::GameObject::FindWithTag("Player");
+    }
+};
+class BotLavaTest : public BotLevelTest, public ::testing::WithParamInterface<BallCase> {};
 
 TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
     const BallCase& c = GetParam();
     // The wash: the player starts at its mouth with the spiders far off, the rifle 12 m ahead.
-    GameModel::LevelIndex = 6;
-    Open("GameLevels");
-    Frames(10);
-    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    sf::GameObject* player = OpenLevel(6);
     ASSERT_NE(player, nullptr);
     ASSERT_NE(Bot::Get(), nullptr);
-    Bot::Get()->SetActive(true);
-    Seconds(c.walking);
     const glm::vec3 start = player->transform().Position();
     sf::GameObject* ball = GameFactory::CreateLavaBall(start + c.offset);
     ASSERT_NE(ball, nullptr);
     auto* lava = ball->GetComponent<LavaBall>();
     lava->_timer = lava->_timerMax - c.secondsLeft;
+    if (c.resting) ASSERT_NE(GameFactory::CreateLavaBall(start + *c.resting), nullptr);
 
+    Bot::Get()->SetActive(true);
     Seconds(c.secondsLeft - 0.1f);
     const glm::vec3 feet = player->transform().Position();
     const glm::vec3 at = ball->transform().Position();  // where it has rolled to
     const float fromBall = glm::length(glm::vec2(feet.x - at.x, feet.z - at.z));
     if (c.dodged) {
         EXPECT_GT(fromBall, 3.f) << "out of the 2.5 m blast by the time it bursts";
-        if (c.onward) EXPECT_GT(feet.z, start.z + 2.f) << "sidestepped forward, not back or square to the side";
     } else {
         EXPECT_GT(feet.z, start.z + 2.f) << "on its way to the rifle";
     }
@@ -62,11 +70,12 @@ TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
-                         ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true, false},
-                                           // Farthest from the ball is straight to the left, but
-                                           // ahead is as far out of the blast.
-                                           BallCase{"AtTheFeetToTheRightOnTheWay", {1.2f, 0.3f, 0.f}, 1.6f, true, true, 0.5f},
-                                           BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false, false}),
+                         ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true},
+                                           // Farthest from it is straight to the right, where
+                                           // another ball lies against the legs.
+                                           BallCase{"AtTheFeetWithTheWayAwayHeldByAnother", {-1.2f, 0.3f, 0.f}, 1.6f, true,
+                                                    glm::vec3(0.62f, 0.25f, 0.f)},
+                                           BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The crater: its first causeway runs north between two pools, the east one's west edge at
@@ -74,10 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
 // a metre off the pool) overlaps the lava and burns a health bar a second. Armed, the bot would
 // otherwise turn at once to the spiders on the crags and fight on that spot.
 TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
-    GameModel::LevelIndex = 13;
-    Open("GameLevels");
-    Frames(10);
-    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    sf::GameObject* player = OpenLevel(13);
     ASSERT_NE(player, nullptr);
     GameModel::ActiveWeapon = WeaponTypes::Ak47;
     GameModel::Ammo = 300.f;
@@ -97,10 +103,7 @@ TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
 // its ground instead (a spider that the rounds fly over). Backing off and planning again leads
 // back into it; the bot steps round it and takes the rifle.
 TEST_F(BotLevelTest, AWalkStoppedBySomethingSolidStepsRoundIt) {
-    GameModel::LevelIndex = 6;
-    Open("GameLevels");
-    Frames(10);
-    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    sf::GameObject* player = OpenLevel(6);
     ASSERT_NE(player, nullptr);
     const glm::vec3 start = player->transform().Position();
     constexpr int CHARACTER_LAYER = 8;

@@ -59,10 +59,12 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     // empty-handed, so the first goal it names is a weapon.
     const std::set<std::string> modes = {"idle", "fight", "forage", "wander", "route"};
     const std::set<std::string> kinds = {"npc", "weapon", "health", "button", "finish"};
+    const std::set<std::string> steps = {"route", "round", "back", "dodge", "harm"};
     std::vector<std::string> goals;
     for (auto& s : states) {
         if (!s.contains("bot")) continue;
         EXPECT_TRUE(modes.count(s["bot"]["mode"].get<std::string>())) << s["bot"].dump();
+        if (s["bot"].contains("step")) EXPECT_TRUE(steps.count(s["bot"]["step"].get<std::string>())) << s["bot"].dump();
         if (!s["bot"].contains("goal")) continue;
         ASSERT_EQ(s["bot"]["goal"].size(), 3u) << s["bot"].dump();
         for (auto& v : s["bot"]["goal"]) ASSERT_TRUE(std::isfinite(v.get<double>())) << s["bot"].dump();
