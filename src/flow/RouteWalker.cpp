@@ -32,6 +32,7 @@ constexpr float DETOUR_SIDE = 1.3f;     // metres to the side a walk steps to go
 constexpr float DETOUR_PAST = 1.2f;     // metres past it before the route is taken up again
 constexpr float DETOUR_REACHED = 0.5f;  // metres; a point of the way round this close is passed
 constexpr int DETOUR_FRAMES = 90;       // a way round not walked in this long is given up
+constexpr int WALKING_FRAMES = 60;      // of the 90 frames between progress checks, walking ones that make a stall
 // Everything solid to the body: the world, characters and lava balls (not corpses, which the
 // body walks through).
 const uint32_t SOLID_MASK = RouteWalker::WORLD_MASK | (1u << 8) | (1u << 2);
@@ -469,7 +470,8 @@ std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject
     // What the body presses against is seen by rays that also see characters: the route's own
     // rays pass through them, as live ones step aside, but a dead one's collider or one that
     // stands its ground does not.
-    glm::vec3 obstacle = position + dir * 0.6f;
+    // Nothing seen, nothing to go round: the walk is held by something else (a ledge's lip).
+    std::optional<glm::vec3> obstacle;
     for (float height : {0.5f, 1.f}) {
         sf::RaycastHit hit;
         if (sf::Physics::Raycast(position + glm::vec3(0.f, height, 0.f), dir, 1.5f, hit, SOLID_MASK)) {
@@ -477,6 +479,7 @@ std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject
             break;
         }
     }
+    if (!obstacle) return std::nullopt;
     auto open = [&](const glm::vec3& from, const glm::vec3& to) {
         return nav->Raycast(from, to) && ClearWalk(from, to, SOLID_MASK);
     };
@@ -485,7 +488,7 @@ std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject
     for (float s : {side, -side})
         for (float wide : {DETOUR_SIDE, 1.7f * DETOUR_SIDE}) {
             const glm::vec3 beside = position + across * (s * wide);
-            const glm::vec3 past = obstacle + dir * DETOUR_PAST + across * (s * wide);
+            const glm::vec3 past = *obstacle + dir * DETOUR_PAST + across * (s * wide);
             if (open(position, beside) && open(beside, past)) return std::vector<glm::vec3>{beside, past};
         }
     return std::nullopt;
@@ -511,6 +514,7 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
         _detour.clear();
         _progress.lastPosition = position;
         _progress.frames = 0;
+        _progress.walking = 0;
     }
     // Backing away from something the route did not know of, turning a little as it goes.
     Stride stride;
@@ -543,7 +547,10 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
         // each time; where neither side is open, back off at an angle. Then plan again.
         if (glm::length(position - _progress.lastPosition) < 1.f) {
             _progress.side = -_progress.side;
-            if (auto round = WayRound(player, aim, _progress.side)) {
+            // Only a walk that kept asking the legs to go on is held by something: turning on
+            // the spot, or easing round a bend, gets nowhere by itself.
+            auto round = _progress.walking >= WALKING_FRAMES ? WayRound(player, aim, _progress.side) : std::nullopt;
+            if (round) {
                 _detour = *round;
                 _detourFrames = DETOUR_FRAMES;
             } else {
@@ -553,6 +560,8 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
         }
         _progress.lastPosition = position;
         _progress.frames = 0;
+        _progress.walking = 0;
     }
+    if (stride.walk >= 1.f) ++_progress.walking;
     return stride;
 }

@@ -74,12 +74,13 @@ public:
     /// Signed yaw from the facing to a direction, degrees, positive to the right.
     static float YawTo(const sf::Transform& t, const glm::vec3& direction);
 
-    /// Whether the body is getting anywhere: where it stood at the last check, frames since, and
-    /// the side the last swerve went to. The bot's wander outside a route keeps the same count,
-    /// as one pair of legs would.
+    /// Whether the body is getting anywhere: where it stood at the last check, frames since (and
+    /// of those, the ones a route walked at full stride), and the side the last swerve went to.
+    /// The bot's wander outside a route keeps the same count, as one pair of legs would.
     struct Progress {
         glm::vec3 lastPosition{0.f};
         int frames = 0;
+        int walking = 0;
         float side = 1.f;
     };
     Progress& Legs() { return _progress; }
@@ -97,7 +98,7 @@ private:
     static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
     /// The way round what stops a walk toward `aim`: a point beside the body on the `side` (or
     /// else the other) and one past the obstacle, both reached by open walks on the mesh; none
-    /// when neither side is open.
+    /// when nothing solid is seen ahead or neither side is open.
     static std::optional<std::vector<glm::vec3>> WayRound(const sf::GameObject& player, const glm::vec3& aim, float side);
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
