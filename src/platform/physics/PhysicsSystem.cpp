@@ -27,6 +27,8 @@
 #include <limits>
 #include <set>
 
+#include <xmmintrin.h>
+
 namespace sf {
 
 SF_REGISTER_SYSTEM(PhysicsSystem);
@@ -994,37 +996,61 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
 // hit so far is passed over: whatever lies in it can only be hit further on (a hit lies in the
 // box of what it hits, and the boxes are wider than the casts' tolerance), and a hit further on,
 // or as far, never replaces the nearest. So the nearest hit found is the same, ties included.
+// Whether a ray enters a box before `reach` (and leaves it after its start): Bullet's slab test
+// (btRayAabb2) on the three axes at once. The same differences and products, and where a slab
+// is entered is the nearer of its two crossings, as the sign of the direction picks it there;
+// so every box gets the same answer, for half the instructions of a walk of the tree.
+class RaySlabs {
+public:
+    RaySlabs(const btVector3& from, const btVector3& inverse)
+        : _from(_mm_setr_ps(from.x(), from.y(), from.z(), 0.f)),
+          _inverse(_mm_setr_ps(inverse.x(), inverse.y(), inverse.z(), 0.f)) {}
+    bool Enters(const btDbvtAabbMm& box, btScalar reach) const {
+        const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Mins()[0]), _from), _inverse);
+        const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Maxs()[0]), _from), _inverse);
+        // Only the first three lanes count: the fourth of a box is not kept.
+        const __m128 in = _mm_min_ps(low, high), out = _mm_max_ps(low, high);
+        const float enter = _mm_cvtss_f32(_mm_max_ss(in, _mm_max_ss(_mm_shuffle_ps(in, in, 1), _mm_shuffle_ps(in, in, 2))));
+        const float leave = _mm_cvtss_f32(_mm_min_ss(out, _mm_min_ss(_mm_shuffle_ps(out, out, 1), _mm_shuffle_ps(out, out, 2))));
+        return enter <= leave && enter < reach && leave > 0;
+    }
+
+private:
+    __m128 _from, _inverse;
+};
+
 void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, NearestRay& cb) {
     btVector3 dir = to - from;
     dir.normalize();
     btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    const RaySlabs slabs(from, inverse);
     const btScalar length = dir.dot(to - from);
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
     static std::vector<const btDbvtNode*> stack(128);
-    btScalar reachedFraction = -1, reach = length;
+    const btDbvtNode** nodes = stack.data();
+    // How far a branch may start and still count; it only changes where a leaf found a nearer hit.
+    btScalar reachedFraction, reach;
+    auto reachNearest = [&] {
+        reachedFraction = cb.m_closestHitFraction;
+        // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
+        reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
+    };
+    reachNearest();
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
         size_t depth = 0;
-        stack[depth++] = tree.m_root;
+        nodes[depth++] = tree.m_root;
         do {
-            const btDbvtNode* node = stack[--depth];
-            if (cb.m_closestHitFraction != reachedFraction) {
-                reachedFraction = cb.m_closestHitFraction;
-                // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
-                reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
-            }
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) continue;
+            const btDbvtNode* node = nodes[--depth];
+            if (!slabs.Enters(node->volume, reach)) continue;
             if (node->isinternal()) {
-                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
+                if (depth + 2 > stack.size()) {
+                    stack.resize(stack.size() * 2);
+                    nodes = stack.data();
+                }
+                nodes[depth++] = node->childs[0];
+                nodes[depth++] = node->childs[1];
                 continue;
             }
             if (cb.m_closestHitFraction == btScalar(0)) continue;
@@ -1032,6 +1058,7 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (cb.needsCollision(object->getBroadphaseHandle()))
                 btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+            if (cb.m_closestHitFraction != reachedFraction) reachNearest();
         } while (depth);
     }
 }
