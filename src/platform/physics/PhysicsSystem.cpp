@@ -8,6 +8,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MovingBody.h"
+#include "platform/physics/RaySlabs.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -27,7 +28,6 @@
 #include <limits>
 #include <set>
 
-#include <xmmintrin.h>
 
 namespace sf {
 
@@ -996,29 +996,6 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
 // hit so far is passed over: whatever lies in it can only be hit further on (a hit lies in the
 // box of what it hits, and the boxes are wider than the casts' tolerance), and a hit further on,
 // or as far, never replaces the nearest. So the nearest hit found is the same, ties included.
-// Whether a ray enters a box before `reach` (and leaves it after its start): Bullet's slab test
-// (btRayAabb2) on the three axes at once. The same differences and products, and where a slab
-// is entered is the nearer of its two crossings, as the sign of the direction picks it there;
-// so every box gets the same answer, for half the instructions of a walk of the tree.
-class RaySlabs {
-public:
-    RaySlabs(const btVector3& from, const btVector3& inverse)
-        : _from(_mm_setr_ps(from.x(), from.y(), from.z(), 0.f)),
-          _inverse(_mm_setr_ps(inverse.x(), inverse.y(), inverse.z(), 0.f)) {}
-    bool Enters(const btDbvtAabbMm& box, btScalar reach) const {
-        const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Mins()[0]), _from), _inverse);
-        const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Maxs()[0]), _from), _inverse);
-        // Only the first three lanes count: the fourth of a box is not kept.
-        const __m128 in = _mm_min_ps(low, high), out = _mm_max_ps(low, high);
-        const float enter = _mm_cvtss_f32(_mm_max_ss(in, _mm_max_ss(_mm_shuffle_ps(in, in, 1), _mm_shuffle_ps(in, in, 2))));
-        const float leave = _mm_cvtss_f32(_mm_min_ss(out, _mm_min_ss(_mm_shuffle_ps(out, out, 1), _mm_shuffle_ps(out, out, 2))));
-        return enter <= leave && enter < reach && leave > 0;
-    }
-
-private:
-    __m128 _from, _inverse;
-};
-
 void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, NearestRay& cb) {
     btVector3 dir = to - from;
     dir.normalize();
@@ -1027,8 +1004,6 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
     const RaySlabs slabs(from, inverse);
     const btScalar length = dir.dot(to - from);
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    static std::vector<const btDbvtNode*> stack(128);
-    const btDbvtNode** nodes = stack.data();
     // How far a branch may start and still count; it only changes where a leaf found a nearer hit.
     btScalar reachedFraction, reach;
     auto reachNearest = [&] {
@@ -1037,30 +1012,14 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
         reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
     };
     reachNearest();
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        size_t depth = 0;
-        nodes[depth++] = tree.m_root;
-        do {
-            const btDbvtNode* node = nodes[--depth];
-            if (!slabs.Enters(node->volume, reach)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > stack.size()) {
-                    stack.resize(stack.size() * 2);
-                    nodes = stack.data();
-                }
-                nodes[depth++] = node->childs[0];
-                nodes[depth++] = node->childs[1];
-                continue;
-            }
-            if (cb.m_closestHitFraction == btScalar(0)) continue;
-            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (cb.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    WalkBroadphase(
+        broadphase, [&](const btDbvtAabbMm& box) { return slabs.Enters(box, reach); },
+        [&](btCollisionObject& object) {
+            if (cb.m_closestHitFraction == btScalar(0)) return;
+            if (cb.needsCollision(object.getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromT, toT, &object, object.getCollisionShape(), object.getWorldTransform(), cb);
             if (cb.m_closestHitFraction != reachedFraction) reachNearest();
-        } while (depth);
-    }
+        });
 }
 }  // namespace
 
