@@ -17,7 +17,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -28,27 +27,12 @@ namespace {
 constexpr float HURT = 0.5f;            // health below which a level's health packs come first
 constexpr float CORNER_REACHED = 1.2f;  // metres; a route corner this close is passed
 constexpr int BACK_OFF_FRAMES = 24;     // a stuck walk backs off for this long before it plans again
-constexpr float DETOUR_SIDE = 1.3f;     // metres to the side a walk steps to go round what stops it
-constexpr float DETOUR_PAST = 1.2f;     // metres past it before the route is taken up again
-constexpr float DETOUR_REACHED = 0.5f;  // metres; a point of the way round this close is passed
-constexpr int DETOUR_FRAMES = 90;       // a way round not walked in this long is given up
-constexpr int WALKING_FRAMES = 60;      // of the 90 frames between progress checks, walking ones that make a stall
-// Everything solid to the body: the world, characters and lava balls (not corpses, which the
-// body walks through).
-const uint32_t SOLID_MASK = RouteWalker::WORLD_MASK | (1u << 8) | (1u << 2);
 constexpr float BODY_HALF_WIDTH = 0.3f; // metres either side of the centre line a walk needs clear
 constexpr float GUN_DETOUR = 40.f;      // metres of route a pistol-armed bot walks for a better gun
 // metres; an NPC this close is no goal to walk to: one that no shot reaches there (a spider
 // under the line of fire, one pressed against a gate) would hold the walk on its spot for good
 constexpr float ARRIVED = 5.f;
 constexpr float OFF_MESH = 0.3f;        // metres between the feet and the mesh that put them off it
-constexpr int WAYS = RouteWalker::DODGE_WAYS;
-constexpr float DODGE_STEP = 5.f;       // metres; how far each way out is looked along
-constexpr float SAFE_CLEARANCE = 3.5f;  // metres from a ball where its 2.5 m blast does not reach
-constexpr float KEEP_WAY_MARGIN = 0.5f; // metres of clearance a new way out must win by to be taken
-constexpr int DODGE_STALLED_FRAMES = 20; // frames a way out is walked before its progress is judged
-constexpr float DODGE_STALLED = 0.3f;   // metres; less than this in that time and the way is held
-constexpr int WAY_BLOCKED_FRAMES = 60;  // frames a held way out is left untried
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -101,10 +85,19 @@ glm::vec3 PointAlong(const std::vector<glm::vec3>& route, size_t segment, float 
     return route.back();
 }
 
-// The point of a route (two corners at least) nearest to `position`, seen from above: its
-// segment and how far along it (0 to 1); returns the distance to it.
-float NearestOnRoute(const std::vector<glm::vec3>& route, const glm::vec3& position, size_t& segment, float& along) {
-    float best = std::numeric_limits<float>::max();
+// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
+// in while the body's way to it is not clear or the mesh does not hold a straight line to it
+// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
+// and damage zones, so bends are rounded only where there is room, and hugged where there is
+// not; and the nearest point never lies behind, so a corner passed is never turned back to.
+glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
+                       bool& atEnd) {
+    if (route.size() < 2) {
+        atEnd = true;
+        return route.back();
+    }
+    size_t segment = 0;
+    float along = 0.f, best = std::numeric_limits<float>::max();
     const glm::vec2 p(position.x, position.z);
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z);
@@ -119,23 +112,6 @@ float NearestOnRoute(const std::vector<glm::vec3>& route, const glm::vec3& posit
             along = u;
         }
     }
-    return best;
-}
-
-// Where to head along a route: a point a little ahead of the nearest point of the route, drawn
-// in while the body's way to it is not clear or the mesh does not hold a straight line to it
-// (the edge of a lava pool, the side of a stair). The mesh keeps a body's width off obstacles
-// and damage zones, so bends are rounded only where there is room, and hugged where there is
-// not; and the nearest point never lies behind, so a corner passed is never turned back to.
-glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& route, const glm::vec3& position,
-                       bool& atEnd) {
-    if (route.size() < 2) {
-        atEnd = true;
-        return route.back();
-    }
-    size_t segment = 0;
-    float along = 0.f;
-    NearestOnRoute(route, position, segment, along);
     glm::vec3 aim(0.f);
     for (float ahead : {1.6f, 0.8f, 0.3f}) {
         atEnd = false;
@@ -145,34 +121,6 @@ glm::vec3 PursuitPoint(const sf::NavSystem& nav, const std::vector<glm::vec3>& r
     // The end counts as reached only from close by.
     atEnd = atEnd && HorizontalDistance(route.back(), position) <= CORNER_REACHED;
     return aim;
-}
-
-// The distance from p to the segment from a to b, seen from above.
-float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
-    const float len2 = glm::dot(ab, ab);
-    const float u = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.f, 1.f) : 0.f;
-    return glm::length(ap - ab * u);
-}
-
-// One of the ways a step out of danger may take, evenly round the compass.
-glm::vec3 WayDirection(int i) {
-    const float a = glm::two_pi<float>() * float(i) / float(WAYS);
-    return {std::sin(a), 0.f, std::cos(a)};
-}
-
-// True when one of the balls lies where the body would walk in its first metres along a way:
-// balls are solid to the body but not to rays, so a clear walk does not see them.
-bool BallInTheWay(const std::vector<glm::vec3>& balls, const glm::vec3& position, int way) {
-    constexpr float TOUCH = 0.35f + 0.25f + 0.05f;  // the body's radius and a ball's, and a little
-    constexpr float AHEAD = 2.f;
-    const glm::vec3 d = WayDirection(way);
-    for (const glm::vec3& b : balls) {
-        const glm::vec2 to(b.x - position.x, b.z - position.z);
-        const float u = glm::dot(to, glm::vec2(d.x, d.z));
-        if (u > 0.f && u < AHEAD && std::abs(to.x * d.z - to.y * d.x) < TOUCH) return true;
-    }
-    return false;
 }
 
 sf::NavSystem* Mesh() {
@@ -197,12 +145,11 @@ const char* RouteWalker::StepName(Step step) {
         case Step::BackOff: return "back";
         case Step::Dodge: return "dodge";
         case Step::OutOfHarm: return "harm";
-        case Step::GoRound: return "round";
         default: return "route";
     }
 }
 
-bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to, uint32_t mask) {
+bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to) {
     // Rays half a metre over the line between them (so that they follow stairs and ramps), down
     // the middle and along both shoulders; characters move out of the way, and corpses are
     // walked through.
@@ -214,7 +161,7 @@ bool RouteWalker::ClearWalk(const glm::vec3& from, const glm::vec3& to, uint32_t
     const glm::vec3 side(across.y, 0.f, -across.x);
     for (float offset : {0.f, BODY_HALF_WIDTH, -BODY_HALF_WIDTH}) {
         sf::RaycastHit hit;
-        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, mask)) return false;
+        if (sf::Physics::Raycast(from + side * offset + glm::vec3(0.f, 0.5f, 0.f), d / length, length, hit, WORLD_MASK)) return false;
     }
     return true;
 }
@@ -275,89 +222,37 @@ std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& 
     // A ball bursts into a blast of 2.5 m a fixed time after it is thrown: one about to burst
     // close by is walked away from. Balls left to gather round the feet hem the body in, so a
     // few of them rolled up close are walked away from whatever their age.
-    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f;
+    constexpr float CLOSE = 2.f, DANGER = 4.f, BURST_SOON = 3.f, STEP = 5.f;
     constexpr size_t HEMMED = 3;
     const glm::vec3 position = player.transform().Position();
-    std::vector<glm::vec3> balls, close, inTheWay;
+    std::vector<glm::vec3> balls, close;
     for (const LavaBall* ball : sf::FindObjectsOfType<LavaBall>()) {
         const float distance = HorizontalDistance(ball->transform().Position(), position);
         if (distance < DANGER && ball->_timerMax - ball->Timer() < BURST_SOON) balls.push_back(ball->transform().Position());
         else if (distance < CLOSE) close.push_back(ball->transform().Position());
-        if (distance < DODGE_STEP) inTheWay.push_back(ball->transform().Position());
     }
     if (balls.size() + close.size() >= HEMMED) balls.insert(balls.end(), close.begin(), close.end());
-    for (int& frames : _wayBlocked) frames = std::max(frames - 1, 0);
-    if (balls.empty()) {
-        _dodgeWay = -1;
-        return std::nullopt;
-    }
+    if (balls.empty()) return std::nullopt;
     sf::NavSystem* nav = Mesh();
     if (!nav) return std::nullopt;
-    // Of sixteen ways out, the walkable ones (no lava, no ledge across it, nothing solid in the
-    // way). Pressed against cover the feet may stand just off the mesh, so the ways are tried
-    // from the nearest point of it.
+    // Of sixteen ways out, the walkable one (no lava, no ledge across it, nothing solid in the
+    // way) that ends farthest from every threatening ball. Pressed against cover the feet may
+    // stand just off the mesh, so the ways are tried from the nearest point of it.
     glm::vec3 from = position;
     if (!nav->SamplePosition(position, glm::vec3(1.f, 2.f, 1.f), from)) return std::nullopt;
-    // A way is safe when it ends out of every blast and never passes closer to a ball than the
-    // feet stand now; of the safe ways (or, with none, of all) the one that ends farthest from
-    // the balls is taken.
-    std::array<float, WAYS> clearance{};
-    std::array<bool, WAYS> walkable{}, free{}, safe{};
-    bool anyFree = false;
-    for (int i = 0; i < WAYS; ++i) {
-        const glm::vec3 to = from + WayDirection(i) * DODGE_STEP;
-        walkable[i] = nav->Raycast(from, to) && ClearWalk(position, to);
-        free[i] = walkable[i] && _wayBlocked[i] == 0 && !BallInTheWay(inTheWay, position, i);
-        anyFree = anyFree || free[i];
+    std::optional<glm::vec3> best;
+    float bestClearance = 0.f;
+    for (int i = 0; i < 16; ++i) {
+        const float a = glm::two_pi<float>() * float(i) / 16.f;
+        const glm::vec3 to = from + glm::vec3(std::sin(a), 0.f, std::cos(a)) * STEP;
+        if (!nav->Raycast(from, to) || !ClearWalk(position, to)) continue;
+        float clearance = std::numeric_limits<float>::max();
+        for (const glm::vec3& b : balls) clearance = std::min(clearance, HorizontalDistance(b, to));
+        if (clearance > bestClearance) bestClearance = clearance, best = to;
     }
-    // Hemmed in on every side, the ways the balls or a stall hold are still better than none.
-    if (anyFree) walkable = free;
-    int best = -1;
-    bool anySafe = false;
-    for (int i = 0; i < WAYS; ++i) {
-        if (!walkable[i]) continue;
-        const glm::vec3 to = from + WayDirection(i) * DODGE_STEP;
-        clearance[i] = std::numeric_limits<float>::max();
-        safe[i] = true;
-        for (const glm::vec3& b : balls) {
-            clearance[i] = std::min(clearance[i], HorizontalDistance(b, to));
-            const float now = HorizontalDistance(b, position);
-            if (DistanceToSegment(b, from, to) < std::min(now, SAFE_CLEARANCE) - 0.25f) safe[i] = false;
-        }
-        safe[i] = safe[i] && clearance[i] >= SAFE_CLEARANCE;
-        anySafe = anySafe || safe[i];
-    }
-    auto better = [&](int i, int j) {
-        if (j < 0) return true;
-        if (safe[i] != safe[j]) return safe[i];
-        return clearance[i] > clearance[j];
-    };
-    for (int i = 0; i < WAYS; ++i)
-        if (walkable[i] && better(i, best)) best = i;
-    if (best < 0) {
-        _dodgeWay = -1;
-        return std::nullopt;
-    }
-    // The way taken is kept while it stays good: two ways nearly as good, one ahead and one
-    // behind, would otherwise take turns from frame to frame, and the body, walking forward and
-    // back in turn, would stand still among the balls until they burst.
-    if (_dodgeWay >= 0 && walkable[_dodgeWay] &&
-        (anySafe ? safe[_dodgeWay] : clearance[_dodgeWay] >= clearance[best] - KEEP_WAY_MARGIN))
-        best = _dodgeWay;
-    // A way the body walks without getting anywhere is shut for a while: something the rays do
-    // not see holds it (balls rolled against the legs, a corpse), and pushing on only waits for
-    // the blast.
-    if (best != _dodgeWay) {
-        _dodgeWay = best;
-        _dodgeFrom = position;
-        _dodgeFrames = 0;
-    } else if (++_dodgeFrames >= DODGE_STALLED_FRAMES) {
-        if (HorizontalDistance(position, _dodgeFrom) < DODGE_STALLED) _wayBlocked[best] = WAY_BLOCKED_FRAMES;
-        _dodgeFrom = position;
-        _dodgeFrames = 0;
-    }
+    if (!best) return std::nullopt;
     _step = Step::Dodge;
-    return StepTo(player, from + WayDirection(best) * DODGE_STEP, false);
+    return StepTo(player, *best, false);
 }
 
 RouteWalker::Stride RouteWalker::StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry) {
@@ -459,41 +354,6 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
     return Follow(player, _goal);
 }
 
-std::optional<std::vector<glm::vec3>> RouteWalker::WayRound(const sf::GameObject& player, const glm::vec3& aim, float side) {
-    const sf::NavSystem* nav = Mesh();
-    if (!nav) return std::nullopt;
-    const glm::vec3 position = player.transform().Position();
-    glm::vec3 dir(aim.x - position.x, 0.f, aim.z - position.z);
-    if (glm::length(dir) < 1e-3f) dir = player.transform().Forward(), dir.y = 0.f;
-    if (glm::length(dir) < 1e-3f) return std::nullopt;
-    dir = glm::normalize(dir);
-    // What the body presses against is seen by rays that also see characters: the route's own
-    // rays pass through them, as live ones step aside, but a dead one's collider or one that
-    // stands its ground does not.
-    // Nothing seen, nothing to go round: the walk is held by something else (a ledge's lip).
-    std::optional<glm::vec3> obstacle;
-    for (float height : {0.5f, 1.f}) {
-        sf::RaycastHit hit;
-        if (sf::Physics::Raycast(position + glm::vec3(0.f, height, 0.f), dir, 1.5f, hit, SOLID_MASK)) {
-            obstacle = glm::vec3(hit.Point.x, position.y, hit.Point.z);
-            break;
-        }
-    }
-    if (!obstacle) return std::nullopt;
-    auto open = [&](const glm::vec3& from, const glm::vec3& to) {
-        return nav->Raycast(from, to) && ClearWalk(from, to, SOLID_MASK);
-    };
-    // The near side first, then wider, for an obstacle broader than a body.
-    const glm::vec3 across(dir.z, 0.f, -dir.x);
-    for (float s : {side, -side})
-        for (float wide : {DETOUR_SIDE, 1.7f * DETOUR_SIDE}) {
-            const glm::vec3 beside = position + across * (s * wide);
-            const glm::vec3 past = *obstacle + dir * DETOUR_PAST + across * (s * wide);
-            if (open(position, beside) && open(beside, past)) return std::vector<glm::vec3>{beside, past};
-        }
-    return std::nullopt;
-}
-
 RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm::vec3& goal) {
     const glm::vec3 position = player.transform().Position();
     if (--_routeFrames <= 0 || glm::length(goal - _routeGoal) > 2.f) {
@@ -503,18 +363,6 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
             _route.clear();
             _routeComplete = false;
         }
-    }
-    // Going round something solid the route did not know of: beside it, then past it.
-    if (!_detour.empty() && HorizontalDistance(position, _detour.front()) < DETOUR_REACHED) _detour.erase(_detour.begin());
-    if (!_detour.empty() && --_detourFrames > 0) {
-        _step = Step::GoRound;
-        return StepTo(player, _detour.front(), false);
-    }
-    if (!_detour.empty()) {
-        _detour.clear();
-        _progress.lastPosition = position;
-        _progress.frames = 0;
-        _progress.walking = 0;
     }
     // Backing away from something the route did not know of, turning a little as it goes.
     Stride stride;
@@ -542,26 +390,15 @@ RouteWalker::Stride RouteWalker::Follow(const sf::GameObject& player, const glm:
         stride.turn = 0.f;
     }
     if (++_progress.frames >= 90) {
-        // Pressed against something the route did not know of (a corpse's collider left
-        // standing, a kerb and a wreck close together): step round it, trying the other side
-        // each time; where neither side is open, back off at an angle. Then plan again.
+        // Pressed against something the route did not know of (a kerb and a wreck close together,
+        // say): back off at an angle, to the other side each time, and plan again.
         if (glm::length(position - _progress.lastPosition) < 1.f) {
+            _backFrames = BACK_OFF_FRAMES;
             _progress.side = -_progress.side;
-            // Only a walk that kept asking the legs to go on is held by something: turning on
-            // the spot, or easing round a bend, gets nowhere by itself.
-            auto round = _progress.walking >= WALKING_FRAMES ? WayRound(player, aim, _progress.side) : std::nullopt;
-            if (round) {
-                _detour = *round;
-                _detourFrames = DETOUR_FRAMES;
-            } else {
-                _backFrames = BACK_OFF_FRAMES;
-            }
             _routeFrames = 0;
         }
         _progress.lastPosition = position;
         _progress.frames = 0;
-        _progress.walking = 0;
     }
-    if (stride.walk >= 1.f) ++_progress.walking;
     return stride;
 }

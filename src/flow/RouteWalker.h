@@ -14,7 +14,6 @@
 
 #include <glm/glm.hpp>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -43,9 +42,9 @@ public:
     std::optional<Stride> OutOfHarm(const sf::GameObject& player);
     /// Steers along the current route; re-plans toward `goal` now and then.
     Stride Follow(const sf::GameObject& player, const glm::vec3& goal);
-    /// What the last stride was for: walking the route, going round or backing off an obstacle,
-    /// stepping out of a lava ball's blast or out of a damage zone; for the trace.
-    enum class Step { Route, GoRound, BackOff, Dodge, OutOfHarm };
+    /// What the last stride was for: walking the route, backing off an obstacle, stepping out
+    /// of a lava ball's blast or out of a damage zone; for the trace.
+    enum class Step { Route, BackOff, Dodge, OutOfHarm };
     static const char* StepName(Step step);
     Step LastStep() const { return _step; }
     /// Whether the route planned last reaches its goal.
@@ -66,21 +65,19 @@ public:
     static bool SafeToBackAway(const sf::GameObject& player) { return SafeToStep(player, -1.f); }
     /// The same for the ground a step and a half ahead (`way` 1) or behind (`way` -1).
     static bool SafeToStep(const sf::GameObject& player, float way);
-    /// True when the body can walk straight from `from` to `to` without meeting anything solid
-    /// (of the layers in `mask`: the world alone unless told otherwise).
-    static bool ClearWalk(const glm::vec3& from, const glm::vec3& to, uint32_t mask = WORLD_MASK);
+    /// True when the body can walk straight from `from` to `to` without meeting anything solid.
+    static bool ClearWalk(const glm::vec3& from, const glm::vec3& to);
     /// Axis value that turns toward a point; also the signed yaw error in degrees.
     static float SteerToward(const sf::Transform& t, const glm::vec3& point, float& yawError);
     /// Signed yaw from the facing to a direction, degrees, positive to the right.
     static float YawTo(const sf::Transform& t, const glm::vec3& direction);
 
-    /// Whether the body is getting anywhere: where it stood at the last check, frames since (and
-    /// of those, the ones a route walked at full stride), and the side the last swerve went to.
-    /// The bot's wander outside a route keeps the same count, as one pair of legs would.
+    /// Whether the body is getting anywhere: where it stood at the last check, frames since, and
+    /// the side the last swerve went to. The bot's wander outside a route keeps the same count,
+    /// as one pair of legs would.
     struct Progress {
         glm::vec3 lastPosition{0.f};
         int frames = 0;
-        int walking = 0;
         float side = 1.f;
     };
     Progress& Legs() { return _progress; }
@@ -90,16 +87,10 @@ public:
     static const uint32_t WORLD_MASK;
     /// Frames between two plans of a route or two choices of a goal.
     static constexpr int REPLAN_FRAMES = 30;
-    /// Ways round the compass that a step out of a lava ball's blast is looked for along.
-    static constexpr int DODGE_WAYS = 16;
 
 private:
     /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
     static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
-    /// The way round what stops a walk toward `aim`: a point beside the body on the `side` (or
-    /// else the other) and one past the obstacle, both reached by open walks on the mesh; none
-    /// when nothing solid is seen ahead or neither side is open.
-    static std::optional<std::vector<glm::vec3>> WayRound(const sf::GameObject& player, const glm::vec3& aim, float side);
 
     /// The route being walked (navmesh corners), where it leads and frames until the next plan.
     std::vector<glm::vec3> _route;
@@ -113,18 +104,8 @@ private:
     int _goalFrames = 0;
     /// Frames left of backing away from an obstacle on a route.
     int _backFrames = 0;
-    /// The points of a way round an obstacle still to reach, and frames left to reach them.
-    std::vector<glm::vec3> _detour;
-    int _detourFrames = 0;
     Progress _progress;
     Step _step = Step::Route;
-    /// The way out of a lava ball's blast being walked (one of the compass ways), -1 for none.
-    int _dodgeWay = -1;
-    /// Where the body stood when that way was last judged, and frames since.
-    glm::vec3 _dodgeFrom{0.f};
-    int _dodgeFrames = 0;
-    /// Frames left in which each way out, found held, is not tried again.
-    std::array<int, DODGE_WAYS> _wayBlocked{};
     /// The last answer of BetterGunNearby, and frames until it is asked again.
     bool _gunNearby = false;
     int _gunFrames = 0;

@@ -1,7 +1,6 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
-// walked away from before anything else, along the way on where that is out of the blast, and
-// one that is no threat leaves the bot to its way; feet put down on a lava pool's rim step back
-// off it before any fight or walk; a walk stopped by something solid steps round it.
+// walked away from before anything else, and one that is no threat leaves the bot to its way;
+// feet put down on a lava pool's rim step back off it before any fight or walk.
 
 #include "flow/ArenaFixture.h"
 
@@ -11,11 +10,7 @@
 #include "npc/LavaBall.h"
 #include "world/GameFactory.h"
 
-#include "platform/physics/PhysicsScene.h"
-
 #include <glm/glm.hpp>
-
-#include <optional>
 
 namespace {
 
@@ -24,27 +19,18 @@ struct BallCase {
     glm::vec3 offset;  // from the player's feet, toward the level's first rifle (+z)
     float secondsLeft;  // until it bursts
     bool dodged;
-    // Where a fresh ball (far from bursting) rests against the legs, if anywhere: solid to the
-    // body but not to rays.
-    std::optional<glm::vec3> resting = std::nullopt;
 };
 
-class BotLevelTest : public sftest::ShippedScenesTest {
-protected:
-    /// Starts a level from its beginning and returns the player, standing at the start.
-    sf::GameObject* OpenLevel(int level) {
-        GameModel::LevelIndex = level;
-        Open("GameLevels");
-        Frames(10);
-        return sf::GameObject::FindWithTag("Player");
-    }
-};
-class BotLavaTest : public BotLevelTest, public ::testing::WithParamInterface<BallCase> {};
+class BotLavaTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<BallCase> {};
+using BotLevelTest = sftest::ShippedScenesTest;
 
 TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
     const BallCase& c = GetParam();
     // The wash: the player starts at its mouth with the spiders far off, the rifle 12 m ahead.
-    sf::GameObject* player = OpenLevel(6);
+    GameModel::LevelIndex = 6;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     ASSERT_NE(Bot::Get(), nullptr);
     const glm::vec3 start = player->transform().Position();
@@ -52,7 +38,6 @@ TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
     ASSERT_NE(ball, nullptr);
     auto* lava = ball->GetComponent<LavaBall>();
     lava->_timer = lava->_timerMax - c.secondsLeft;
-    if (c.resting) ASSERT_NE(GameFactory::CreateLavaBall(start + *c.resting), nullptr);
 
     Bot::Get()->SetActive(true);
     Seconds(c.secondsLeft - 0.1f);
@@ -71,10 +56,6 @@ TEST_P(BotLavaTest, ABallAboutToBurstCloseByIsWalkedAwayFrom) {
 
 INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
                          ::testing::Values(BallCase{"OnTheWayBurstingAsTheBotWouldReachIt", {0.f, 0.3f, 6.f}, 1.6f, true},
-                                           // Farthest from it is straight to the right, where
-                                           // another ball lies against the legs.
-                                           BallCase{"AtTheFeetWithTheWayAwayHeldByAnother", {-1.2f, 0.3f, 0.f}, 1.6f, true,
-                                                    glm::vec3(0.62f, 0.25f, 0.f)},
                                            BallCase{"FarOffToTheSide", {-7.f, 0.3f, 0.f}, 1.8f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Balls, BotLavaTest,
 // a metre off the pool) overlaps the lava and burns a health bar a second. Armed, the bot would
 // otherwise turn at once to the spiders on the crags and fight on that spot.
 TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
-    sf::GameObject* player = OpenLevel(13);
+    GameModel::LevelIndex = 13;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     GameModel::ActiveWeapon = WeaponTypes::Ak47;
     GameModel::Ammo = 300.f;
@@ -96,24 +80,6 @@ TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
     Bot::Get()->SetActive(false);
     EXPECT_LT(player->transform().Position().x, 2.1f) << "back on the causeway: the body (0.35 m) clear of the pool";
     EXPECT_GT(GameModel::Health(), 0.6f) << "out of the lava within a few tenths of a second";
-}
-
-// The wash again, the rifle 11 m ahead. Square across the way stands something solid that the
-// route's rays pass through, as they pass through characters, which step aside: one that stands
-// its ground instead (a spider that the rounds fly over). Backing off and planning again leads
-// back into it; the bot steps round it and takes the rifle.
-TEST_F(BotLevelTest, AWalkStoppedBySomethingSolidStepsRoundIt) {
-    sf::GameObject* player = OpenLevel(6);
-    ASSERT_NE(player, nullptr);
-    const glm::vec3 start = player->transform().Position();
-    constexpr int CHARACTER_LAYER = 8;
-    sftest::MakeBox("Obstacle", start + glm::vec3(0.f, 1.f, 4.f), {1.6f, 2.f, 0.6f}, CHARACTER_LAYER);
-
-    Bot::Get()->SetActive(true);
-    Seconds(8.f);
-    Bot::Get()->SetActive(false);
-    EXPECT_NE(GameModel::ActiveWeapon, WeaponTypes::None) << "still at " << player->transform().Position().z
-                                                          << ", the obstacle's face at " << start.z + 3.7f;
 }
 
 }  // namespace

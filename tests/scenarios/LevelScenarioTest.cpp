@@ -59,7 +59,7 @@ TEST_P(LevelBotScenario, TheBotWinsTheLevelAndTheNextOneIsUnlocked) {
     // empty-handed, so the first goal it names is a weapon.
     const std::set<std::string> modes = {"idle", "fight", "forage", "wander", "route"};
     const std::set<std::string> kinds = {"npc", "weapon", "health", "button", "finish"};
-    const std::set<std::string> steps = {"route", "round", "back", "dodge", "harm"};
+    const std::set<std::string> steps = {"route", "back", "dodge", "harm"};
     std::vector<std::string> goals;
     for (auto& s : states) {
         if (!s.contains("bot")) continue;
