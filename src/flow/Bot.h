@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,23 @@ public:
     static inline const std::string NEXT_LEVEL_BUTTON = "LevelsHUD/UILevelWin/NextLevel";
 
 private:
-    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
-    sf::GameObject* FindTarget(sf::GameObject& player) const;
+    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or
+    /// null. Riflemen in sight up on a wall or a ledge that the line of fire cannot reach are
+    /// noted as threats on the way.
+    sf::GameObject* FindTarget(sf::GameObject& player);
+    /// Notes a rifleman seen this frame where the player cannot answer it.
+    void NoteThreat(const glm::vec3& at);
+    /// True when a threat seen this frame has the player within its reach.
+    bool InFireNow(const glm::vec3& position) const;
+    /// Metres from a point to the nearest threat seen in the last minute (a large number with none).
+    float Clearance(const glm::vec3& point) const;
+    /// True when a point lies within the reach of a threat seen in the last minute (a pickup there
+    /// is walked to under fire).
+    bool UnderFire(const glm::vec3& point) const;
+    /// The walk of a fight (1 ahead, -1 back, 0 standing) mended for the threats: in the fire of
+    /// one seen now, whichever step is safe and leads farther from them; never a step deeper
+    /// into their reach where another will do; never toward a `near` target.
+    float FightStep(const sf::GameObject& player, float walk, bool near) const;
     /// True when a shot fired now, along the player's facing, would meet a hostile first (always
     /// with a pistol, whose rounds are not counted).
     bool OnTarget(const sf::GameObject& player) const;
@@ -105,6 +121,19 @@ private:
     int _tapFrames = 0;
     /// The level's way: goals, routes, lava.
     RouteWalker _walker;
+    /// Riflemen seen firing down where the player's rounds cannot reach them: where each stood,
+    /// and frames since it was last seen there.
+    struct Threat {
+        glm::vec3 at{0.f};
+        int age = 0;
+    };
+    std::vector<Threat> _threats;
+    /// Frames spent turned to a target up on a wall without firing, and frames left during which
+    /// such targets are run past instead.
+    int _wallFrames = 0;
+    int _wallPatience = 0;
+    /// Where the target chosen last stood, for the trace.
+    std::optional<glm::vec3> _targetAt;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
     std::string _advertClose;  // the advert's close button while the bot presses it
