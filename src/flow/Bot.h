@@ -18,6 +18,10 @@
 // it sees but could not hit (over a low wall that takes every round, up behind merlons, behind an
 // ally) is no target; down to a pistol, it leaves a fight that is not at arm's length for a better
 // gun a short walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
+// Riflemen up on a wall, with no way up to them, are remembered where they were seen: one coming
+// on along the ground is fought first; one on a wall within its reach that is not firing yet is
+// shot from where the bot stands, and run past once it fires; health packs and guns within their
+// reach are no goal, and a fight's steps lead out of their reach rather than deeper in.
 // With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
@@ -54,6 +58,8 @@ public:
     /// What the bot is up to, for the trace and tests.
     enum class Mode { Idle, Fight, Forage, Wander, Route };
     Mode CurrentMode() const { return _mode; }
+    /// The level's way as the bot walks it: its goal, for tests.
+    const RouteWalker& Walker() const { return _walker; }
 
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
