@@ -173,6 +173,9 @@ Bot* Bot::Get() {
 Bot::Bot() {
     sf::ConsoleVariable::RegisterBool("bot_nextLevel", &_nextLevel,
                                       "the bot presses NEXT LEVEL on a level's win panel and plays on");
+    sf::ConsoleVariable::RegisterBool("bot_walls", &_wallWise,
+                                      "the bot reckons with riflemen up on walls: shoots them from outside their reach "
+                                      "and leaves pickups under their fire");
     _traceState = sf::Trace::AddStateProvider([this](nlohmann::json& state) { FillTraceState(state); });
     _walker.SetPickupFilter([this](const glm::vec3& point) { return UnderFire(point); });
 }
@@ -180,6 +183,7 @@ Bot::Bot() {
 Bot::~Bot() {
     sf::Trace::RemoveStateProvider(_traceState);
     sf::ConsoleVariable::Unregister("bot_nextLevel");
+    sf::ConsoleVariable::Unregister("bot_walls");
 }
 
 void Bot::FillTraceState(nlohmann::json& state) const {
@@ -296,7 +300,7 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) {
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     sf::GameObject* found = nullptr;
     sf::GameObject* onWall = nullptr;
-    const bool mesh = HasNavMesh();
+    const bool mesh = _wallWise && HasNavMesh();
     for (const auto& [distance, npc] : candidates) {
         // Past the target, only the riflemen up above that could be firing down on the player
         // are still looked at: they say where not to stand.
@@ -501,7 +505,7 @@ void Bot::EndFrame() {
     // and the bot runs past. One it turns to and cannot fire at is given up for a while.
     const bool onWall = outOfReach && target && target->transform().Position().y > position.y + ABOVE;
     if (_wallPatience > 0) --_wallPatience;
-    const bool shootWall = onWall && _hurtFrames >= HURT_MEMORY && _wallPatience == 0 &&
+    const bool shootWall = onWall && _wallWise && _hurtFrames >= HURT_MEMORY && _wallPatience == 0 &&
                            glm::length(target->transform().Position() - position) < GUN_REACH;
     if (shootWall && !_firing && ++_wallFrames > WALL_TRY_FRAMES) _wallPatience = WALL_PATIENCE_FRAMES;
     if (!shootWall || _firing) _wallFrames = 0;

@@ -18,10 +18,11 @@
 // it sees but could not hit (over a low wall that takes every round, up behind merlons, behind an
 // ally) is no target; down to a pistol, it leaves a fight that is not at arm's length for a better
 // gun a short walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
-// Riflemen up on a wall, with no way up to them, are remembered where they were seen: one coming
-// on along the ground is fought first; one on a wall within its reach that is not firing yet is
-// shot from where the bot stands, and run past once it fires; health packs and guns within their
-// reach are no goal, and a fight's steps lead out of their reach rather than deeper in.
+// With `bot_walls` on, riflemen up on a wall, with no way up to them, are remembered where they
+// were seen: one coming on along the ground is fought first; one on a wall within its reach that
+// is not firing yet is shot from where the bot stands, and run past once it fires; health packs
+// and guns within their reach are no goal, and a fight's steps lead out of their reach rather
+// than deeper in.
 // With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
@@ -60,6 +61,10 @@ public:
     Mode CurrentMode() const { return _mode; }
     /// The level's way as the bot walks it: its goal, for tests.
     const RouteWalker& Walker() const { return _walker; }
+    /// Whether the bot reckons with riflemen up on walls (`bot_walls`, off by default): it wins
+    /// more of the fortress level with it, but deals the campaign's later fights anew, so it
+    /// stays off until the whole campaign table has been played with it.
+    void SetWallWise(bool on) { _wallWise = on; }
 
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
@@ -145,5 +150,6 @@ private:
     std::string _advertClose;  // the advert's close button while the bot presses it
     std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
     bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
+    bool _wallWise = false;    // bot_walls: reckon with riflemen up on walls (see SetWallWise)
     int _traceState = 0;       // the trace's state provider
 };

@@ -120,9 +120,11 @@ TEST_P(BotPackTest, AHealthPackUnderFireFromAWallIsLeftForAnother) {
     player->transform().SetPosition({18.f, 0.02f, 94.f});
     Frames(2);
 
+    Bot::Get()->SetWallWise(true);
     Bot::Get()->SetActive(true);
     Seconds(1.5f);
     Bot::Get()->SetActive(false);
+    Bot::Get()->SetWallWise(false);
     const RouteWalker& walker = Bot::Get()->Walker();
     ASSERT_TRUE(walker.Goal().has_value());
     EXPECT_EQ(walker.CurrentGoalKind(), RouteWalker::GoalKind::Health);
