@@ -175,14 +175,25 @@ glm::vec4 AnimationCurve::Evaluate(float t) const {
     return Evaluate(t, cursor);
 }
 
-glm::vec4 AnimationCurve::Evaluate(float t, size_t& cursor) const {
-    // The first key whose time is after t.
-    const size_t hi = KeyAfter(times, t, cursor);
+glm::vec4 AnimationCurve::Evaluate(float t, size_t& cursor) const { return Sample(Locate(times, t, cursor)); }
+
+AnimationCurve::KeyPlace AnimationCurve::Locate(const std::vector<float>& times, float t, size_t& cursor) {
+    KeyPlace at;
+    at.hi = KeyAfter(times, t, cursor);
+    if (at.hi > 0 && at.hi < times.size()) {
+        const size_t lo = at.hi - 1;
+        const float span = times[at.hi] - times[lo];
+        at.u = span > 0 ? (t - times[lo]) / span : 1.f;
+    }
+    return at;
+}
+
+glm::vec4 AnimationCurve::Sample(KeyPlace at) const {
+    const size_t hi = at.hi;
     if (hi == 0) return values.front();
     if (hi == times.size() || stepped) return values[hi - 1];
-    size_t lo = hi - 1;
-    float span = times[hi] - times[lo];
-    float u = span > 0 ? (t - times[lo]) / span : 1.f;
+    const size_t lo = hi - 1;
+    const float u = at.u;
     if (property == CurveProperty::Rotation) {
         glm::quat a(values[lo].w, values[lo].x, values[lo].y, values[lo].z);
         glm::quat q;
@@ -262,6 +273,7 @@ void AnimationClip::ClearCache() { Cache().Clear(); }
 void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& root) {
     _clip = std::move(clip);
     _targets.clear();
+    _keys.clear();
     _applied = false;
     for (const AnimationCurve& c : _clip->Curves()) {
         Transform* t = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
@@ -284,6 +296,14 @@ void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& ro
             target.field = f.ptr;
             target.isBool = f.codec == &CodecFor<bool>();
         }
+        // Key times are compared to the bit: only times that are the same numbers give the same places.
+        auto same = [&c](const Keys& k) {
+            return k.times->size() == c.times.size() &&
+                   std::memcmp(k.times->data(), c.times.data(), c.times.size() * sizeof(float)) == 0;
+        };
+        auto keys = std::find_if(_keys.begin(), _keys.end(), same);
+        target.keys = size_t(keys - _keys.begin());
+        if (keys == _keys.end()) _keys.push_back(Keys{&c.times, 0, {}});
         _targets.push_back(std::move(target));
     }
 }
@@ -294,10 +314,12 @@ void ClipBinding::Apply(float clipTime) const {
     const bool again = _applied && std::memcmp(&clipTime, &_lastTime, sizeof(float)) == 0;
     _applied = true;
     _lastTime = clipTime;
+    if (!again)
+        for (Keys& k : _keys) k.at = AnimationCurve::Locate(*k.times, clipTime, k.cursor);
     for (Target& t : _targets) {
         GameObject* go = t.object.Get();
         if (!go) continue;
-        if (!again) t.value = t.curve->Evaluate(clipTime, t.cursor);
+        if (!again) t.value = t.curve->Sample(_keys[t.keys].at);
         const glm::vec4 v = t.value;
         switch (t.curve->property) {
         case CurveProperty::Position: go->transform().SetLocalPosition(glm::vec3(v)); break;

@@ -64,6 +64,17 @@ struct AnimationCurve {
     /// there the key it found: a player whose time moves forward finds its keys at once.
     glm::vec4 Evaluate(float t, size_t& cursor) const;
     void PrepareArcs();
+
+    /// Where a time falls among keys: the index of the first key after it, and how far it is
+    /// from the key before to that one (0 to 1; only read between two keys). It depends on the
+    /// key times alone, so curves keyed at the same times share one.
+    struct KeyPlace {
+        size_t hi = 0;
+        float u = 0;
+    };
+    static KeyPlace Locate(const std::vector<float>& times, float t, size_t& cursor);
+    /// The value at a place Locate found among this curve's own key times (or the same times).
+    glm::vec4 Sample(KeyPlace at) const;
 };
 
 class AnimationClip {
@@ -118,12 +129,20 @@ private:
         Ref<Component> component;  // Field curves: the owner of field
         void* field = nullptr;
         bool isBool = false;
-        size_t cursor = 0;   // the curve's key search starts here
+        size_t keys = 0;     // the entry of _keys for the curve's key times
         glm::vec4 value{0};  // what the curve gave at the last time applied
+    };
+    // A clip's curves are mostly keyed at the same times (every bone of a pose): where the time
+    // falls among them is found once for all of those curves.
+    struct Keys {
+        const std::vector<float>* times;
+        size_t cursor = 0;  // the key search starts here
+        AnimationCurve::KeyPlace at;
     };
     std::shared_ptr<const AnimationClip> _clip;
     // Sampling state, not the pose: Apply stays const for its callers.
     mutable std::vector<Target> _targets;
+    mutable std::vector<Keys> _keys;
     mutable float _lastTime = 0;
     mutable bool _applied = false;
 };

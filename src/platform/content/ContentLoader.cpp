@@ -30,6 +30,11 @@ struct PreparedComponent {
     struct Step {
         int field = -1;               // index among the component's fields; -1: set "enabled"
         bool enabled = true;
+        // Where the field lies in a component of this type and how it reads, as the reflected
+        // layout gave them when preparing: every instance of a type has its fields at the same
+        // places, so replaying needs no look-up of the type's fields.
+        ptrdiff_t offset = 0;
+        const FieldCodec* codec = nullptr;
         const json* value = nullptr;  // inside the parsed template, kept by Resources
         std::string pointer;
         std::shared_ptr<const void> kept;  // the value as read, for types that read the same anywhere
@@ -265,15 +270,15 @@ private:
                     target->SetEnabled(step.enabled);
                     continue;
                 }
-                const FieldRef field = FieldAt(*target, size_t(step.field));
+                void* field = reinterpret_cast<char*>(target) + step.offset;
                 if (step.kept) {
-                    field.codec->Assign(step.kept.get(), field.ptr);
+                    step.codec->Assign(step.kept.get(), field);
                     continue;
                 }
                 std::string err;
                 _currentPtr = step.pointer;
-                if (!field.codec->Read(*step.value, field.ptr, this, err))
-                    JsonFile::Fail(_file, step.pointer, "expected " + (err.empty() ? std::string(field.codec->TypeLabel()) : err));
+                if (!step.codec->Read(*step.value, field, this, err))
+                    JsonFile::Fail(_file, step.pointer, "expected " + (err.empty() ? std::string(step.codec->TypeLabel()) : err));
             }
         }
         for (const PreparedNode& child : n.children) go.AdoptChild(Replay(child));
@@ -309,7 +314,7 @@ private:
             if (key == "enabled" && !field) {
                 const bool enabled = value.Get<bool>();
                 target->SetEnabled(enabled);
-                if (rec) rec->steps.push_back({-1, enabled, nullptr, {}, nullptr});
+                if (rec) rec->steps.push_back({-1, enabled, 0, nullptr, nullptr, {}, nullptr});
                 continue;
             }
             if (!field) value.Fail("unknown field \"" + key + "\" of " + type);
@@ -321,7 +326,9 @@ private:
             if (!field->codec->Read(value.Json(), field->ptr, this, err))
                 value.Fail("expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
             if (rec)
-                rec->steps.push_back({int(field - fields.data()), true, &value.Json(), value.Pointer(), field->codec->Keep(field->ptr)});
+                rec->steps.push_back({int(field - fields.data()), true,
+                                      static_cast<char*>(field->ptr) - reinterpret_cast<char*>(target), field->codec,
+                                      &value.Json(), value.Pointer(), field->codec->Keep(field->ptr)});
         }
     }
 

@@ -12,7 +12,6 @@ Transform& Component::transform() const { return _gameObject->transform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
 bool Component::CompareTag(const std::string& tag) const { return _gameObject->CompareTag(tag); }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -44,8 +44,9 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    /// Enabled, on an object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    /// Enabled, on an object active in the hierarchy (asked of many components every frame, so
+    /// defined inline with GameObject).
+    inline bool IsActiveAndEnabled() const;
     bool Started() const { return _started; }
 
     /// The registered type name (the "type" of content).

@@ -132,6 +132,7 @@ template <class T> std::vector<T*> FindObjectsOfType();
 
 namespace sf {
 template <class T> const ComponentTypeInfo* GameObject::TypeInfoFor() { return &ComponentRegistry::InfoFor<T>(); }
+inline bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);

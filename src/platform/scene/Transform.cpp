@@ -111,8 +111,18 @@ const glm::mat4& Transform::LocalToWorld() const {
                           glm::scale(glm::mat4(1.f), _localScale);
         _world = _parent ? _parent->LocalToWorld() * local : local;
         _dirty = false;
+        _inverseKept = false;
     }
     return _world;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+    const glm::mat4& world = LocalToWorld();
+    if (!_inverseKept) {
+        _worldInverse = glm::inverse(world);
+        _inverseKept = true;
+    }
+    return _worldInverse;
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }

@@ -46,7 +46,9 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    /// Kept until the pose changes: a ragdoll's bones are placed in world space one after
+    /// another, and siblings ask it of the same parent in turn.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
     glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
@@ -95,7 +97,9 @@ private:
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
     mutable glm::mat4 _world{1.f};
+    mutable glm::mat4 _worldInverse{1.f};
     mutable bool _dirty = true;
+    mutable bool _inverseKept = false;  // _worldInverse is the inverse of _world
     int _watchers = 0;
     int _movedSlot = -1;  // index in the moved list while on it
 };

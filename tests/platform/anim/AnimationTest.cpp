@@ -331,3 +331,41 @@ TEST_F(AnimationTest, AHeldPoseIsWrittenAgainOverAnythingElseThatMovedTheBone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Curves keyed at the same times share one search for where the time falls; curves keyed at
+// other times (fewer, more, or as many keys at other times) keep their own. Whatever way time
+// moves, every bone and field ends exactly where its own curve, evaluated alone, puts it.
+TEST_F(AnimationTest, CurvesSharingKeyTimesPoseEachBoneAsItsOwnCurveDoes) {
+    auto clip = sf::AnimationClip::FromJson(sf::json::parse(R"({"length": 2, "curves": [
+        {"path": "Body", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 80, 10]}, {"time": 2, "value": [30, 0, 0]}]},
+        {"path": "Body/Arm", "property": "rotation", "keys": [{"time": 0, "value": [10, 0, 0]}, {"time": 0.5, "value": [10, 0, 0]}, {"time": 2, "value": [-40, 20, 0]}]},
+        {"path": "Body/Arm", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.7, "value": [1, 2, 3]}, {"time": 2, "value": [-1, 0, 5]}]},
+        {"path": "Body", "property": "position", "keys": [{"time": 0.25, "value": [3, 0, 0]}, {"time": 1.5, "value": [0, 0, -2]}]},
+        {"path": "Panel", "property": "FadeProbe._visible", "keys": [{"time": 0, "value": true}, {"time": 0.5, "value": false}, {"time": 2, "value": true}]},
+        {"path": "Panel", "property": "FadeProbe._alpha", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}, {"time": 2, "value": 0.25}]}]})"),
+                                            "Test/Shared", "Shared.json");
+    Make({});
+    auto* probe = sf::SceneManager::CreateGameObject("Panel", &go->transform())->AddComponent<FadeProbe>();
+    sf::ClipBinding binding;
+    binding.Bind(clip, *go);
+    sf::Transform& body = *go->transform().Find("Body");
+    sf::Transform& arm = *go->transform().Find("Body/Arm");
+    const auto& curves = clip->Curves();
+    const auto quat = [](glm::vec4 v) { return glm::normalize(glm::quat(v.w, v.x, v.y, v.z)); };
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float walk[] = {0.f, 0.1f, 0.26f, 0.5f, 0.6f, 0.7f, 1.2f, 1.2f, 1.9f, 2.f, 0.3f, 0.f, 1.6f, 0.45f};
+    for (float t : walk) {
+        SCOPED_TRACE("at " + std::to_string(t));
+        binding.Apply(t);
+        EXPECT_TRUE(same(body.LocalRotation(), quat(curves[0].Evaluate(t))));
+        EXPECT_TRUE(same(arm.LocalRotation(), quat(curves[1].Evaluate(t))));
+        EXPECT_TRUE(same(arm.LocalPosition(), glm::vec3(curves[2].Evaluate(t))));
+        EXPECT_TRUE(same(body.LocalPosition(), glm::vec3(curves[3].Evaluate(t))));
+        EXPECT_EQ(probe->_visible, curves[4].Evaluate(t).x > 0.5f);
+        EXPECT_TRUE(same(probe->_alpha, curves[5].Evaluate(t).x));
+    }
+}
+
+}  // namespace

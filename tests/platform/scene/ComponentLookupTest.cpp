@@ -3,6 +3,7 @@
 
 #include "TestEngine.h"
 
+#include "platform/physics/Collider.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/reflect/FieldKey.h"
 #include "platform/reflect/Reflector.h"
@@ -10,6 +11,9 @@
 #include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,31 @@ TEST_F(ComponentLookup, CastsAnswerForTheObjectAskedAsDynamicCastDoes) {
     Gunner loose;
     EXPECT_EQ(sf::ComponentCast<Aimable>(static_cast<sf::Component*>(&loose)), static_cast<Aimable*>(&loose));
     EXPECT_EQ(sf::ComponentCast<Banner>(static_cast<sf::Component*>(&loose)), nullptr);
+}
+
+// Every registered type, asked in turn and then in the other order, more types than the casts
+// keep close at hand: each answer is still dynamic_cast's, so types that share a place in the
+// table never answer for one another.
+TEST_F(ComponentLookup, EveryTypeIsCastAsDynamicCastCastsItWhateverWasAskedBefore) {
+    auto holder = sf::GameObject::CreateDetached("Holder");  // never placed: no lifecycle runs
+    std::vector<sf::Component*> all;
+    for (const std::string& name : sf::ComponentRegistry::Names()) {
+        const sf::ComponentTypeInfo* info = sf::ComponentRegistry::Find(name);
+        if (!info || !info->create) continue;
+        auto made = info->create();
+        all.push_back(made.get());
+        holder->Attach(std::move(made), info);
+    }
+    ASSERT_GT(all.size(), 64u);
+    for (int round = 0; round < 2; ++round) {
+        for (sf::Component* c : all) {
+            SCOPED_TRACE(c->TypeName());
+            EXPECT_EQ(sf::ComponentCast<Aimable>(c), dynamic_cast<Aimable*>(c));
+            EXPECT_EQ(sf::ComponentCast<Gunner>(c), dynamic_cast<Gunner*>(c));
+            EXPECT_EQ(sf::ComponentCast<sf::Collider>(c), dynamic_cast<sf::Collider*>(c));
+        }
+        std::reverse(all.begin(), all.end());
+    }
 }
 
 TEST_F(ComponentLookup, FieldsByNamePointIntoTheObjectAsked) {

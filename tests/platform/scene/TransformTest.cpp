@@ -74,3 +74,39 @@ TEST_F(TransformTest, SettingWhatATransformHoldsMovesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Placing a child in world space goes through its parent's inverse, which is kept while the
+// parent's pose stands: after whatever moves the parent (or an ancestor) the child lands where
+// a fresh inverse puts it, to the bit, and siblings placed in turn each land where they should.
+TEST_F(TransformTest, PlacingInWorldSpaceFollowsEveryMoveOfTheParents) {
+    auto* root = sf::SceneManager::CreateGameObject("Root");
+    auto* parent = sf::SceneManager::CreateGameObject("Parent", &root->transform());
+    auto* a = sf::SceneManager::CreateGameObject("A", &parent->transform());
+    auto* b = sf::SceneManager::CreateGameObject("B", &parent->transform());
+    sf::Transform& r = root->transform();
+    sf::Transform& p = parent->transform();
+    p.SetLocalPosition({1, 0, 2});
+    const std::function<void()> moves[] = {
+        [] {},
+        [&] { p.SetLocalPosition({3, -1, 0.5f}); },
+        [&] { p.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0)))); },
+        [&] { p.SetLocalScale({2, 0.5f, 1}); },
+        [&] { r.SetLocalPosition({-4, 0, 9}); },
+        [&] { r.SetLocalRotation(glm::angleAxis(-1.1f, glm::vec3(0, 1, 0))); },
+    };
+    const glm::vec3 target(0.25f, 1.5f, -3.f);
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE("move " + std::to_string(i));
+        moves[i]();
+        for (sf::GameObject* child : {a, b}) {
+            child->transform().SetPosition(target);
+            const glm::vec3 want(glm::inverse(p.LocalToWorld()) * glm::vec4(target, 1));
+            EXPECT_EQ(child->transform().LocalPosition(), want);
+            EXPECT_NEAR(glm::length(child->transform().Position() - target), 0.f, 1e-5f);
+        }
+    }
+}
+
+}  // namespace
