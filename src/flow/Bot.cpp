@@ -5,6 +5,7 @@
 #include "flow/PickupNames.h"
 #include "player/HitTarget.h"
 #include "player/StickmanController.h"
+#include "world/Pickup.h"
 #include "platform/ads/Ads.h"
 #include "platform/console/ConsoleVariable.h"
 #include "platform/engine/Engine.h"
@@ -301,15 +302,12 @@ bool Bot::OnTarget(const sf::GameObject& player) const {
 sf::GameObject* Bot::FindPickup(const glm::vec3& from, bool (*wanted)(const std::string&)) const {
     sf::GameObject* best = nullptr;
     float bestDistance = SIGHT_RANGE;
-    const sf::GameObject* last = nullptr;
-    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
-        sf::GameObject* go = c->gameObject();
-        // An object's components mostly come one after another, and its first one has weighed
-        // it already: a hungry bot asks this every frame, of every component in the scene.
-        if (go == last) continue;
-        last = go;
-        // Pickups stand alone or under their spawners; either way they are known by name.
-        if (!go->ActiveInHierarchy() || !wanted(go->Name())) continue;
+    // Pickups stand alone or under their spawners; either way they are known by name. A hungry
+    // bot asks this every frame: the world keeps the pickups in creation order, so the search
+    // weighs them alone, in the order a walk of the whole scene would meet them.
+    for (Pickup* pickup : sf::SceneManager::FindObjectsOfType<Pickup>()) {
+        sf::GameObject* go = pickup->gameObject();
+        if (!wanted(go->Name())) continue;
         float distance = glm::length(go->transform().Position() - from);
         if (distance < bestDistance) {
             best = go;

@@ -3,12 +3,14 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RaySlabs.h"
 #include "platform/physics/ShapeMesh.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -54,6 +56,38 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
     int layer, owner;
 };
+
+// Sweeps the shape from `from` to `to` as btCollisionWorld::convexSweepTest does: the same box
+// about the shape, the same walk of both of the broadphase's trees, the same leaves handed to the
+// callback in the same order and cast at in the same way; only each branch's box is tested on
+// three axes at once (the broadphase is the world's, a btDbvtBroadphase).
+void SweepThrough(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                  btCollisionWorld::ConvexResultCallback& cb) {
+    btVector3 shapeMin, shapeMax;
+    {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(from, to, 1.f, linear, angular);
+        btTransform turn;
+        turn.setIdentity();
+        turn.setRotation(from.getRotation());
+        shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.f, shapeMin, shapeMax);
+    }
+    const btVector3 travel = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = travel.fuzzyZero() ? btVector3(0, 0, 0) : travel.normalized();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    const btScalar reach = dir.dot(travel);
+    const RaySlabs slabs(from.getOrigin(), inverse, shapeMin, shapeMax);
+    WalkBroadphase(
+        *static_cast<const btDbvtBroadphase*>(world.getBroadphase()),
+        [&](const btDbvtAabbMm& box) { return slabs.SweptEnters(box, reach); },
+        [&](btCollisionObject& object) {
+            if (cb.m_closestHitFraction == btScalar(0)) return;
+            if (cb.needsCollision(object.getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                                    cb, 0.f);
+        });
+}
 }  // namespace
 
 struct CharacterMover::Sweep {
@@ -69,7 +103,7 @@ struct CharacterMover::Sweep {
         if (len < kTiny) return false;
         btTransform from(btQuaternion::getIdentity(), ToBt(p)), to(btQuaternion::getIdentity(), ToBt(p + d));
         SweepCallback cb(from.getOrigin(), to.getOrigin(), self, layer, owner);
-        world.convexSweepTest(&shape, from, to, cb, 0.f);
+        SweepThrough(world, shape, from, to, cb);
         if (!cb.hasHit()) return false;
         dist = cb.m_closestHitFraction * len;
         normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));

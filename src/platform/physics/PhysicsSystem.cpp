@@ -8,6 +8,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MovingBody.h"
+#include "platform/physics/RaySlabs.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+
 
 namespace sf {
 
@@ -998,42 +1000,26 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
     btVector3 dir = to - from;
     dir.normalize();
     btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    const RaySlabs slabs(from, inverse);
     const btScalar length = dir.dot(to - from);
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    static std::vector<const btDbvtNode*> stack(128);
-    btScalar reachedFraction = -1, reach = length;
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        size_t depth = 0;
-        stack[depth++] = tree.m_root;
-        do {
-            const btDbvtNode* node = stack[--depth];
-            if (cb.m_closestHitFraction != reachedFraction) {
-                reachedFraction = cb.m_closestHitFraction;
-                // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
-                reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
-            }
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
-                continue;
-            }
-            if (cb.m_closestHitFraction == btScalar(0)) continue;
-            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (cb.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(), cb);
-        } while (depth);
-    }
+    // How far a branch may start and still count; it only changes where a leaf found a nearer hit.
+    btScalar reachedFraction, reach;
+    auto reachNearest = [&] {
+        reachedFraction = cb.m_closestHitFraction;
+        // Beyond the tolerance MayMeet allows, so that no leaf it would pass is cut here.
+        reach = std::min(length, reachedFraction * length * btScalar(1.001) + btScalar(0.05));
+    };
+    reachNearest();
+    WalkBroadphase(
+        broadphase, [&](const btDbvtAabbMm& box) { return slabs.Enters(box, reach); },
+        [&](btCollisionObject& object) {
+            if (cb.m_closestHitFraction == btScalar(0)) return;
+            if (cb.needsCollision(object.getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromT, toT, &object, object.getCollisionShape(), object.getWorldTransform(), cb);
+            if (cb.m_closestHitFraction != reachedFraction) reachNearest();
+        });
 }
 }  // namespace
 
