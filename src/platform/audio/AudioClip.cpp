@@ -205,7 +205,21 @@ void Render(const Voice& v, const Filter& filter, double gain, Noise& rng, float
     }
 }
 
+struct Part {
+    size_t start;
+    std::vector<Voice> notes;  // one voice for noise and tones; one per note (rests are silent)
+    std::vector<size_t> noteStart;
+    Filter filter;
+    double gain;
+};
+
 }  // namespace
+
+struct AudioClip::Recipe {
+    double volume;
+    uint64_t seed;
+    std::vector<Part> parts;
+};
 
 std::shared_ptr<const AudioClip> AudioClip::FromRecipe(const json& j, const std::string& name,
                                                        const std::string& displayName) {
@@ -217,13 +231,6 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(const json& j, const std:
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty() || j["layers"].size() > MaxLayers)
         r.Fail("/layers", "expected an array of 1 to " + std::to_string(MaxLayers) + " layers");
 
-    struct Part {
-        size_t start;
-        std::vector<Voice> notes;  // one voice for noise and tones; one per note (rests are silent)
-        std::vector<size_t> noteStart;
-        Filter filter;
-        double gain;
-    };
     std::vector<Part> parts;
     size_t total = 0;
     for (size_t i = 0; i < j["layers"].size(); ++i) {
@@ -282,21 +289,34 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(const json& j, const std:
 
     auto clip = std::make_shared<AudioClip>();
     clip->_name = name.substr(name.rfind('/') + 1);
-    clip->_samples.assign(total, 0.f);
-    Noise rng{uint64_t(seed)};
-    for (const Part& p : parts)
-        for (size_t n = 0; n < p.notes.size(); ++n) {
-            size_t at = p.start + p.noteStart[n];
-            size_t count = std::min(size_t(std::llround(p.notes[n].duration * Rate)), total - at);
-            Render(p.notes[n], p.filter, p.gain, rng, clip->_samples.data() + at, count);
-        }
-    for (float& s : clip->_samples) s = std::clamp(float(s * volume), -1.f, 1.f);
+    clip->_count = total;
+    clip->_recipe = std::make_shared<const Recipe>(Recipe{volume, uint64_t(seed), std::move(parts)});
     return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    std::call_once(_made, [this] {
+        if (!_recipe) return;
+        const Recipe& r = *_recipe;
+        _samples.assign(_count, 0.f);
+        Noise rng{r.seed};
+        for (const Part& p : r.parts)
+            for (size_t n = 0; n < p.notes.size(); ++n) {
+                size_t at = p.start + p.noteStart[n];
+                size_t count = std::min(size_t(std::llround(p.notes[n].duration * Rate)), _count - at);
+                Render(p.notes[n], p.filter, p.gain, rng, _samples.data() + at, count);
+            }
+        for (float& s : _samples) s = std::clamp(float(s * r.volume), -1.f, 1.f);
+        // The recipe is spent; the samples stand for it from now on.
+        _recipe.reset();
+    });
+    return _samples;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples) {
     auto clip = std::make_shared<AudioClip>();
     clip->_name = std::move(name);
+    clip->_count = samples.size();
     clip->_samples = std::move(samples);
     return clip;
 }

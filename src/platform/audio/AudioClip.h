@@ -1,6 +1,8 @@
 #pragma once
-// AudioClip: a sound as mono float PCM at 44100 Hz, synthesised when it is first named from a
-// recipe in assets/sounds/<path>.json and kept for the run. Recipes are layers laid over each other:
+// AudioClip: a sound as mono float PCM at 44100 Hz, made from a recipe in
+// assets/sounds/<path>.json and kept for the run. Naming a sound reads and checks its recipe and
+// knows its length; the samples are synthesised the first time they are asked for, so a run that
+// plays nothing aloud (headless: the mixer only counts samples) never pays for them. Recipes are layers laid over each other:
 //
 //   { "volume": 0.8, "seed": 3,
 //     "layers": [
@@ -21,6 +23,7 @@
 #include "platform/content/AssetRef.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,10 @@ public:
     static constexpr int SampleRate = 44100;
 
     const std::string& Name() const { return _name; }
-    float Length() const { return float(_samples.size()) / SampleRate; }
-    int SampleCount() const { return int(_samples.size()); }
-    const std::vector<float>& Samples() const { return _samples; }
+    float Length() const { return float(_count) / SampleRate; }
+    int SampleCount() const { return int(_count); }
+    /// The samples, synthesised on the first call.
+    const std::vector<float>& Samples() const;
 
     /// Synthesises (once per run, cached by file) assets/sounds/<path>.json; throws ContentError
     /// naming the file and the JSON pointer.
@@ -49,9 +53,14 @@ public:
     static const char* AssetLabel() { return "a sound"; }
     static bool Check(const std::string& path, std::string& why);
 
+    struct Recipe;  // what a recipe file said, checked, ready to synthesise
+
 private:
     std::string _name;
-    std::vector<float> _samples;
+    size_t _count = 0;
+    mutable std::shared_ptr<const Recipe> _recipe;  // null once synthesised, and for clips made from samples
+    mutable std::once_flag _made;
+    mutable std::vector<float> _samples;
 };
 
 using AudioClipRef = AssetRef<AudioClip>;

@@ -41,7 +41,10 @@ TEST_F(AudioRecipe, SynthesisesTheLengthItDescribesAndMakesSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto clip = sf::AudioClip::Load(c.name);
+        // The length is known from the recipe before a sample is made, and the samples fill it.
         EXPECT_NEAR(clip->Length(), c.length, 1.f / sf::AudioClip::SampleRate);
+        const int count = clip->SampleCount();
+        EXPECT_EQ(clip->Samples().size(), size_t(count));
         EXPECT_GT(Peak(clip->Samples()), 0.1f);
         EXPECT_LE(Peak(clip->Samples()), 1.f);
     }
