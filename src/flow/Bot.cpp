@@ -26,8 +26,9 @@
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,12 @@ constexpr float ABOVE = 1.5f;          // metres; an NPC this much higher stands
 constexpr int HURT_MEMORY = 60;        // ...for this many frames after the health bar last fell
 constexpr float POINT_BLANK = 8.f;     // metres; a target this close is fought whatever the gun
 constexpr int BURNT_FRAMES = 3;        // a damage zone burns once a fixed step, not every frame
+constexpr int WALL_TRY_FRAMES = 120;   // frames turned to one on a wall without a shot before giving up
+constexpr int WALL_PATIENCE_FRAMES = 600; // frames for which ones on walls are then run past
+constexpr float STEP = 1.5f;           // metres; how far ahead or behind a step is judged
+constexpr float GUN_REACH = 16.f;      // metres; a rifleman opens fire from 9 to 16 m off
+constexpr float THREAT_SEEN_AGAIN = 3.f; // metres; a threat seen this close to one known is that one
+constexpr int THREAT_MEMORY = 3600;    // frames (a minute) a rifleman on a wall is reckoned with out of sight
 
 const char* ModeName(Bot::Mode m) {
     switch (m) {
@@ -88,6 +95,18 @@ KindFields KindFieldsOf(sf::Component& c) {
     if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>()) f.isKind = static_cast<const bool*>(isKind.ptr);
     if (kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>()) f.kind = static_cast<const DinosaurTypes*>(kind.ptr);
     return f;
+}
+
+// What an NPC fights with, as its looks show: a gun (a stickman, or a dinosaur, carrying one),
+// lava balls (a spider), or teeth and blades.
+enum class Arms { Gun, Lava, Other };
+Arms ArmsOf(const sf::GameObject& npc) {
+    for (auto& c : npc.Components()) {
+        const char* type = c->TypeName();
+        if (std::strcmp(type, "EnemyStickman") == 0) return Arms::Gun;
+        if (std::strcmp(type, "EnemySpider") == 0) return Arms::Lava;
+    }
+    return Arms::Other;
 }
 
 // True when the current mission asks for kills of this NPC's kind.
@@ -136,12 +155,17 @@ Bot* Bot::Get() {
 Bot::Bot() {
     sf::ConsoleVariable::RegisterBool("bot_nextLevel", &_nextLevel,
                                       "the bot presses NEXT LEVEL on a level's win panel and plays on");
+    sf::ConsoleVariable::RegisterBool("bot_walls", &_wallWise,
+                                      "the bot reckons with riflemen up on walls: shoots them from outside their reach "
+                                      "and leaves pickups under their fire");
     _traceState = sf::Trace::AddStateProvider([this](nlohmann::json& state) { FillTraceState(state); });
+    _walker.SetPickupFilter([this](const glm::vec3& point) { return UnderFire(point); });
 }
 
 Bot::~Bot() {
     sf::Trace::RemoveStateProvider(_traceState);
     sf::ConsoleVariable::Unregister("bot_nextLevel");
+    sf::ConsoleVariable::Unregister("bot_walls");
 }
 
 void Bot::FillTraceState(nlohmann::json& state) const {
@@ -153,6 +177,8 @@ void Bot::FillTraceState(nlohmann::json& state) const {
         bot["goal"] = nlohmann::json::array({goal->x, goal->y, goal->z});
         bot["goalKind"] = RouteWalker::GoalKindName(_walker.CurrentGoalKind());
     }
+    if (_targetAt) bot["target"] = nlohmann::json::array({_targetAt->x, _targetAt->y, _targetAt->z});
+    if (!_threats.empty()) bot["threats"] = _threats.size();
     state["bot"] = std::move(bot);
 }
 
@@ -231,7 +257,7 @@ void Bot::LiftTurn() {
     _turnHeld = false;
 }
 
-sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
+sf::GameObject* Bot::FindTarget(sf::GameObject& player) {
     const glm::vec3 feet = player.transform().Position();
     // Nothing shows through the far side of a fog.
     const sf::FogSettings& fog = sf::RenderSettings::Fog;
@@ -254,7 +280,14 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
         if (distance < sight && distance >= 1e-3f) candidates.push_back({distance, npc});
     }
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sf::GameObject* found = nullptr;
+    sf::GameObject* onWall = nullptr;
+    const bool mesh = _wallWise && HasNavMesh();
     for (const auto& [distance, npc] : candidates) {
+        // Past the target, only the riflemen up above that could be firing down on the player
+        // are still looked at: they say where not to stand.
+        const bool above = mesh && npc->transform().Position().y > feet.y + ABOVE;
+        if (found && (!above || distance > GUN_REACH || ArmsOf(*npc) != Arms::Gun)) continue;
         const glm::vec3 d = npc->transform().Position() + glm::vec3(0, EYE_HEIGHT, 0) - eye;
         // In sight when nothing of the world stands between the eyes and some part of it: its
         // chest, head or legs (one on a wall-walk may show only its head over a tower's corner).
@@ -269,6 +302,11 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
             }
         }
         if (!inSight) continue;
+        // A rifleman up on a wall, with no way up to it, fires down for as long as the player
+        // stays in its reach, whether or not a round can reach it back.
+        const bool wallGun = above && ArmsOf(*npc) == Arms::Gun && !RouteWalker::Reachable(feet, npc->transform().Position());
+        if (wallGun) NoteThreat(npc->transform().Position());
+        if (found) continue;
         // Seen is not yet hit: the rounds fly level from whole metres of height, so a low wall
         // or a ledge can take them all while the NPC shows over it. A person would step round,
         // and so does the bot, by looking elsewhere. A zombie's bite has a reach of its own.
@@ -280,9 +318,52 @@ sf::GameObject* Bot::FindTarget(sf::GameObject& player) const {
                 if (!first || first->HitTeam() == GameModel::PlayerTeam) continue;
             }
         }
-        return npc;
+        // One coming on along the ground is fought before one up on a wall that can only be
+        // fired at in passing.
+        if (!wallGun) found = npc;
+        else if (!onWall) onWall = npc;
     }
-    return nullptr;
+    return found ? found : onWall;
+}
+
+void Bot::NoteThreat(const glm::vec3& at) {
+    for (Threat& t : _threats)
+        if (glm::length(t.at - at) < THREAT_SEEN_AGAIN) {
+            t = Threat{at, 0};
+            return;
+        }
+    _threats.push_back(Threat{at, 0});
+}
+
+bool Bot::InFireNow(const glm::vec3& position) const {
+    return std::any_of(_threats.begin(), _threats.end(),
+                       [&](const Threat& t) { return t.age == 0 && glm::length(t.at - position) < GUN_REACH; });
+}
+
+float Bot::Clearance(const glm::vec3& point) const {
+    float clearance = std::numeric_limits<float>::max();
+    for (const Threat& t : _threats) clearance = std::min(clearance, glm::length(t.at - point));
+    return clearance;
+}
+
+bool Bot::UnderFire(const glm::vec3& point) const { return Clearance(point) < GUN_REACH; }
+
+float Bot::FightStep(const sf::GameObject& player, float walk, bool near) const {
+    const glm::vec3 position = player.transform().Position();
+    const glm::vec3 forward = player.transform().Forward();
+    auto stepTo = [&](float way) { return position + forward * (STEP * way); };
+    // Out of their sight (right under the wall, say) a step is only changed where it would
+    // carry the body deeper into their reach.
+    const float here = Clearance(position);
+    if (!InFireNow(position) && (walk == 0.f || Clearance(stepTo(walk)) >= std::min(here, GUN_REACH))) return walk;
+    // Of a step ahead and a step back, the one safe to walk that ends farthest from them; never
+    // toward a target close by, though, which would meet the bot halfway.
+    float bestClearance = -1.f;
+    for (float way : {1.f, -1.f}) {
+        if ((near && way > 0.f) || !RouteWalker::SafeToStep(player, way)) continue;
+        if (const float clearance = Clearance(stepTo(way)); clearance > bestClearance) bestClearance = clearance, walk = way;
+    }
+    return walk;
 }
 
 bool Bot::OnTarget(const sf::GameObject& player) const {
@@ -355,11 +436,15 @@ void Bot::EndFrame() {
     if (!player || sf::Time::TimeScale() == 0.f) {
         if (_mode != Mode::Idle) ReleaseAll();
         SetMode(Mode::Idle);
+        // What was seen belongs to the level or the life that ended.
+        _threats.clear();
         if (_nextLevel || !_panelPress.empty()) PressOnScreen(NEXT_LEVEL_BUTTON, _panelPress);
         return;
     }
     const glm::vec3 position = player->transform().Position();
     float yawError = 0.f;
+    for (Threat& t : _threats) ++t.age;
+    std::erase_if(_threats, [](const Threat& t) { return t.age > THREAT_MEMORY; });
     // The health bar falling is what tells a person they are under fire.
     _hurtFrames = GameModel::Health() < _lastHealth ? 0 : std::min(_hurtFrames + 1, HURT_MEMORY);
     _lastHealth = GameModel::Health();
@@ -386,6 +471,7 @@ void Bot::EndFrame() {
             return;
         }
     sf::GameObject* target = starving || unarmed ? nullptr : FindTarget(*player);
+    _targetAt = target ? std::optional<glm::vec3>(target->transform().Position()) : std::nullopt;
     // In a level an NPC with no way to it (behind a shut gate, across a stream, up on a wall) is
     // no fight to stand and wait for: out of the range any NPC fights from it is left alone. One
     // up on a wall, in range, is run past: the bot goes on with the level, firing whenever the
@@ -393,8 +479,16 @@ void Bot::EndFrame() {
     bool outOfReach = false;
     if (target && inLevel && HasNavMesh()) outOfReach = !RouteWalker::Reachable(position, target->transform().Position());
     if (outOfReach && glm::length(target->transform().Position() - position) > KITE_RANGE) target = nullptr;
-    if (outOfReach && target && target->transform().Position().y > position.y + ABOVE && GameModel::PlayerTeam != 0 &&
-        WalkLevel(*player)) {
+    // One up on a wall within its reach that is not firing yet is shot down from where the bot
+    // stands, before it starts: under its fire, trading shots with one behind merlons is lost,
+    // and the bot runs past. One it turns to and cannot fire at is given up for a while.
+    const bool onWall = outOfReach && target && target->transform().Position().y > position.y + ABOVE;
+    if (_wallPatience > 0) --_wallPatience;
+    const bool shootWall = onWall && _wallWise && _hurtFrames >= HURT_MEMORY && _wallPatience == 0 &&
+                           glm::length(target->transform().Position() - position) < GUN_REACH;
+    if (shootWall && !_firing && ++_wallFrames > WALL_TRY_FRAMES) _wallPatience = WALL_PATIENCE_FRAMES;
+    if (!shootWall || _firing) _wallFrames = 0;
+    if (onWall && GameModel::PlayerTeam != 0 && !shootWall && WalkLevel(*player)) {
         const glm::vec3 to = target->transform().Position() - position;
         PullTrigger(std::abs(RouteWalker::YawTo(player->transform(), glm::vec3(to.x, 0.f, to.z))) < AimTolerance(glm::length(to)) &&
                     OnTarget(*player));
@@ -442,6 +536,10 @@ void Bot::EndFrame() {
         if (inLevel && !zombie && distance >= KITE_RANGE && _hurtFrames < HURT_MEMORY && std::abs(yawError) < 30.f &&
             RouteWalker::SafeToStep(*player, 1.f))
             walk = 1.f;
+        // Riflemen up on a wall that the rounds cannot reach take every shot at a player who
+        // stands below them: the fight goes on walking out of their reach, where the NPCs that
+        // follow can be fought and those that cannot follow cannot hit.
+        if (inLevel && !zombie) walk = FightStep(*player, walk, distance < KITE_RANGE);
         sf::Input::QueueAxis("Vertical", walk);
         PullTrigger(std::abs(yawError) < tolerance && (zombie ? distance < BITE_REACH : OnTarget(*player)));
         return;

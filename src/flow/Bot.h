@@ -18,6 +18,11 @@
 // it sees but could not hit (over a low wall that takes every round, up behind merlons, behind an
 // ally) is no target; down to a pistol, it leaves a fight that is not at arm's length for a better
 // gun a short walk away. Hurt up close, it fights walking backwards, which spoils the NPCs' aim.
+// With `bot_walls` on, riflemen up on a wall, with no way up to them, are remembered where they
+// were seen: one coming on along the ground is fought first; one on a wall within its reach that
+// is not firing yet is shot from where the bot stands, and run past once it fires; health packs
+// and guns within their reach are no goal, and a fight's steps lead out of their reach rather
+// than deeper in.
 // With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
@@ -29,6 +34,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +59,12 @@ public:
     /// What the bot is up to, for the trace and tests.
     enum class Mode { Idle, Fight, Forage, Wander, Route };
     Mode CurrentMode() const { return _mode; }
+    /// The level's way as the bot walks it: its goal, for tests.
+    const RouteWalker& Walker() const { return _walker; }
+    /// Whether the bot reckons with riflemen up on walls (`bot_walls`, off by default): it wins
+    /// more of the fortress level with it, but deals the campaign's later fights anew, so it
+    /// stays off until the whole campaign table has been played with it.
+    void SetWallWise(bool on) { _wallWise = on; }
 
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
@@ -61,8 +73,23 @@ public:
     static inline const std::string NEXT_LEVEL_BUTTON = "LevelsHUD/UILevelWin/NextLevel";
 
 private:
-    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or null.
-    sf::GameObject* FindTarget(sf::GameObject& player) const;
+    /// The closest hostile NPC in sight that the player's level line of fire reaches unhindered, or
+    /// null. Riflemen in sight up on a wall or a ledge that the line of fire cannot reach are
+    /// noted as threats on the way.
+    sf::GameObject* FindTarget(sf::GameObject& player);
+    /// Notes a rifleman seen this frame where the player cannot answer it.
+    void NoteThreat(const glm::vec3& at);
+    /// True when a threat seen this frame has the player within its reach.
+    bool InFireNow(const glm::vec3& position) const;
+    /// Metres from a point to the nearest threat seen in the last minute (a large number with none).
+    float Clearance(const glm::vec3& point) const;
+    /// True when a point lies within the reach of a threat seen in the last minute (a pickup there
+    /// is walked to under fire).
+    bool UnderFire(const glm::vec3& point) const;
+    /// The walk of a fight (1 ahead, -1 back, 0 standing) mended for the threats: in the fire of
+    /// one seen now, whichever step is safe and leads farther from them; never a step deeper
+    /// into their reach where another will do; never toward a `near` target.
+    float FightStep(const sf::GameObject& player, float walk, bool near) const;
     /// True when a shot fired now, along the player's facing, would meet a hostile first (always
     /// with a pistol, whose rounds are not counted).
     bool OnTarget(const sf::GameObject& player) const;
@@ -105,10 +132,24 @@ private:
     int _tapFrames = 0;
     /// The level's way: goals, routes, lava.
     RouteWalker _walker;
+    /// Riflemen seen firing down where the player's rounds cannot reach them: where each stood,
+    /// and frames since it was last seen there.
+    struct Threat {
+        glm::vec3 at{0.f};
+        int age = 0;
+    };
+    std::vector<Threat> _threats;
+    /// Frames spent turned to a target up on a wall without firing, and frames left during which
+    /// such targets are run past instead.
+    int _wallFrames = 0;
+    int _wallPatience = 0;
+    /// Where the target chosen last stood, for the trace.
+    std::optional<glm::vec3> _targetAt;
     std::string _fireVia;  // the UI element pressed to fire, empty when the named button is held
     std::string _turnVia;  // the same for the turn button
     std::string _advertClose;  // the advert's close button while the bot presses it
     std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
     bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
+    bool _wallWise = false;    // bot_walls: reckon with riflemen up on walls (see SetWallWise)
     int _traceState = 0;       // the trace's state provider
 };

@@ -201,12 +201,17 @@ bool RouteWalker::BetterGunNearby(const glm::vec3& position) {
     _gunNearby = false;
     sf::NavSystem* nav = Mesh();
     if (!nav) return false;
-    for (const glm::vec3& p : PickupNames::WeaponPoints()) {
+    for (const glm::vec3& p : SafePickups(PickupNames::WeaponPoints())) {
         if (glm::length(p - position) > GUN_DETOUR) continue;
         bool complete = false;
         if (RouteLength(*nav, position, p, complete) < GUN_DETOUR && complete) return _gunNearby = true;
     }
     return false;
+}
+
+std::vector<glm::vec3> RouteWalker::SafePickups(std::vector<glm::vec3> points) const {
+    if (_underFire) points.erase(std::remove_if(points.begin(), points.end(), _underFire), points.end());
+    return points;
 }
 
 std::optional<RouteWalker::Stride> RouteWalker::DodgeLava(const sf::GameObject& player) const {
@@ -301,12 +306,12 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
     GoalKind kind = GoalKind::Health;
     float toGoal = 0.f;
     if (GameModel::Health() < HURT) {
-        goal = NearestByRoute(*nav, position, pointsOf(sf::FindObjectsOfType<HealthPickup>()), false, &toGoal);
+        goal = NearestByRoute(*nav, position, SafePickups(pointsOf(sf::FindObjectsOfType<HealthPickup>())), false, &toGoal);
         if (goal && finish && toFinish < toGoal) goal = finish, kind = GoalKind::Finish;
     }
     const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
     if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
-        goal = NearestByRoute(*nav, position, PickupNames::WeaponPoints(), false, &toGoal);
+        goal = NearestByRoute(*nav, position, SafePickups(PickupNames::WeaponPoints()), false, &toGoal);
         kind = GoalKind::Weapon;
         if (goal && finish && toFinish < toGoal && GameModel::ActiveWeapon != WeaponTypes::None) goal = finish, kind = GoalKind::Finish;
     }

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     GoalKind CurrentGoalKind() const { return _goalKind; }
     /// True when holding a pistol with a better gun a short route away (checked twice a second).
     bool BetterGunNearby(const glm::vec3& position);
+    /// Pickups the bot says lie under fire it cannot answer are no goal: a health pack there
+    /// costs more than it gives. None is by default.
+    void SetPickupFilter(std::function<bool(const glm::vec3&)> underFire) { _underFire = std::move(underFire); }
 
     /// True when a route on the navmesh leads all the way from `from` to `to`.
     static bool Reachable(const glm::vec3& from, const glm::vec3& to);
@@ -84,6 +88,8 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
+    /// The points the pickup filter lets through.
+    std::vector<glm::vec3> SafePickups(std::vector<glm::vec3> points) const;
     /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
     static Stride StepTo(const sf::GameObject& player, const glm::vec3& point, bool hurry);
 
@@ -103,4 +109,5 @@ private:
     /// The last answer of BetterGunNearby, and frames until it is asked again.
     bool _gunNearby = false;
     int _gunFrames = 0;
+    std::function<bool(const glm::vec3&)> _underFire;
 };

@@ -1,6 +1,7 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
 // walked away from before anything else, and one that is no threat leaves the bot to its way;
-// feet put down on a lava pool's rim step back off it before any fight or walk.
+// feet put down on a lava pool's rim step back off it before any fight or walk; a health pack
+// under the fire of riflemen up on a wall is left for one out of their reach.
 
 #include "flow/ArenaFixture.h"
 
@@ -8,9 +9,13 @@
 #include "flow/Bot.h"
 #include "flow/GameControllerLevels.h"
 #include "npc/LavaBall.h"
+#include "platform/scene/SceneManager.h"
 #include "world/GameFactory.h"
 
 #include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,5 +86,55 @@ TEST_F(BotLevelTest, FeetOnALavaPoolsRimStepBackOntoTheCausewayFirst) {
     EXPECT_LT(player->transform().Position().x, 2.1f) << "back on the causeway: the body (0.35 m) clear of the pool";
     EXPECT_GT(GameModel::Health(), 0.6f) << "out of the lava within a few tenths of a second";
 }
+
+// The fortress's bailey: the smithy's health pack (30, 104) lies under the inner wall, where two
+// riflemen stand on the wall-walk (14 and 26, at z 112.5) behind merlons, with no way up to
+// them; the stable's (-30, 92) lies out of their reach. Hurt and in sight of them, the bot leaves
+// the pack under their fire for the other; with the wall-walk empty, the nearer one is its goal.
+struct PackCase {
+    const char* name;
+    bool garrisoned;
+    glm::vec3 pack;  // the health pack it should walk to
+};
+
+class BotPackTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<PackCase> {};
+
+TEST_P(BotPackTest, AHealthPackUnderFireFromAWallIsLeftForAnother) {
+    const PackCase& c = GetParam();
+    GameModel::LevelIndex = 11;
+    Open("GameLevels");
+    Frames(10);
+    sf::GameObject* player = sf::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // Only the inner wall's riflemen (or no one) in the level: nothing else to fight or follow.
+    std::vector<std::string> gone = {"OuterGarrison", "BaileyGuard", "KeepGuard"};
+    if (!c.garrisoned) gone.push_back("InnerGarrison");
+    for (const std::string& name : gone) {
+        sf::GameObject* group = sf::GameObject::Find(name);
+        ASSERT_NE(group, nullptr) << name;
+        sf::SceneManager::Destroy(group);
+    }
+    GameModel::ActiveWeapon = WeaponTypes::M16;
+    GameModel::Ammo = 400.f;
+    GameModel::DecreaseHealthQuiet(0.7f);
+    player->transform().SetPosition({18.f, 0.02f, 94.f});
+    Frames(2);
+
+    Bot::Get()->SetWallWise(true);
+    Bot::Get()->SetActive(true);
+    Seconds(1.5f);
+    Bot::Get()->SetActive(false);
+    Bot::Get()->SetWallWise(false);
+    const RouteWalker& walker = Bot::Get()->Walker();
+    ASSERT_TRUE(walker.Goal().has_value());
+    EXPECT_EQ(walker.CurrentGoalKind(), RouteWalker::GoalKind::Health);
+    EXPECT_LT(glm::length(*walker.Goal() - c.pack), 1.f)
+        << "goal (" << walker.Goal()->x << ", " << walker.Goal()->z << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, BotPackTest,
+                         ::testing::Values(PackCase{"UnderTheRiflemen", true, {-30.f, 0.f, 92.f}},
+                                           PackCase{"WallEmpty", false, {30.f, 0.f, 104.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
