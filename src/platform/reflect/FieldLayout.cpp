@@ -30,18 +30,11 @@ FieldLayout::FieldLayout(Component& c) {
     }
 }
 
-const FieldLayout& FieldLayout::Of(Component& c) {
-    if (const ComponentTypeInfo* type = c.TypeInfo()) return type->Fields(c);
+const FieldLayout& FieldLayout::OfLoose(Component& c) {
     static std::unordered_map<std::type_index, std::unique_ptr<const FieldLayout>> loose;
     auto [it, added] = loose.try_emplace(std::type_index(typeid(c)));
     if (added) it->second = std::make_unique<const FieldLayout>(c);
     return *it->second;
-}
-
-FieldRef FieldLayout::At(Component& c, size_t index) const {
-    FieldRef f = _fields[index];
-    f.ptr = reinterpret_cast<char*>(&c) + _offsets[index];
-    return f;
 }
 
 std::optional<size_t> FieldLayout::IndexOf(std::string_view name) const {
@@ -50,8 +43,7 @@ std::optional<size_t> FieldLayout::IndexOf(std::string_view name) const {
     return it->second;
 }
 
-std::optional<size_t> FieldLayout::IndexOf(const FieldKey& key) const {
-    constexpr int32_t kNone = -1, kUnknown = -2;
+std::optional<size_t> FieldLayout::IndexOfNew(const FieldKey& key) const {
     if (key.Id() >= _byKey.size()) _byKey.resize(FieldKey::Count(), kUnknown);
     int32_t& place = _byKey[key.Id()];
     if (place == kUnknown) {
