@@ -16,6 +16,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/reflect/FieldKey.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
@@ -29,7 +30,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 SF_REGISTER_SYSTEM(Bot);
@@ -81,38 +81,19 @@ std::optional<int> TeamOf(const sf::GameObject& go) {
     return std::nullopt;
 }
 
-// Where a component type keeps the fields that say an NPC's kind, looked up by name once per
-// type: the field list is the same for every object of a type.
+// The fields that say an NPC's kind, where the component has them (kept names: asked of every
+// NPC part the bot sees, every frame).
 struct KindFields {
     const bool* isKind = nullptr;
     const DinosaurTypes* kind = nullptr;
 };
 KindFields KindFieldsOf(sf::Component& c) {
-    auto lookUp = [](sf::Component& c) {
-        sf::FieldRef isKind = sf::FindField(c, "_isDinosaur");
-        sf::FieldRef kind = sf::FindField(c, "_dinoType");
-        KindFields f;
-        if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>()) f.isKind = static_cast<const bool*>(isKind.ptr);
-        if (kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>()) f.kind = static_cast<const DinosaurTypes*>(kind.ptr);
-        return f;
-    };
-    const sf::ComponentTypeInfo* type = c.TypeInfo();
-    if (!type) return lookUp(c);
-    // Kept as offsets into the component, so that one entry serves every object of the type.
-    struct Offsets {
-        std::ptrdiff_t isKind = -1, kind = -1;
-    };
-    static std::unordered_map<const sf::ComponentTypeInfo*, Offsets> known;
-    auto [it, added] = known.try_emplace(type);
-    const char* base = reinterpret_cast<const char*>(&c);
-    if (added) {
-        KindFields f = lookUp(c);
-        if (f.isKind) it->second.isKind = reinterpret_cast<const char*>(f.isKind) - base;
-        if (f.kind) it->second.kind = reinterpret_cast<const char*>(f.kind) - base;
-    }
+    static const sf::FieldKey kIsKind("_isDinosaur"), kKind("_dinoType");
+    sf::FieldRef isKind = sf::FindField(c, kIsKind);
+    sf::FieldRef kind = sf::FindField(c, kKind);
     KindFields f;
-    if (it->second.isKind >= 0) f.isKind = reinterpret_cast<const bool*>(base + it->second.isKind);
-    if (it->second.kind >= 0) f.kind = reinterpret_cast<const DinosaurTypes*>(base + it->second.kind);
+    if (isKind.ptr && isKind.codec == &sf::CodecFor<bool>()) f.isKind = static_cast<const bool*>(isKind.ptr);
+    if (kind.ptr && kind.codec == &sf::CodecFor<DinosaurTypes>()) f.kind = static_cast<const DinosaurTypes*>(kind.ptr);
     return f;
 }
 

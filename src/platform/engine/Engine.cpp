@@ -70,8 +70,42 @@ Engine::~Engine() {
     SceneManager::RemoveLoadListener(_loadListener);
     World::Get().Reset();
     Scheduler::Reset();
+    _slots.clear();
     _systems.clear();
     g_engine = nullptr;
+}
+
+size_t Engine::NextSlot() {
+    static size_t count = 0;
+    return count++;
+}
+
+void* Engine::Resolve(size_t slot, void* (*cast)(EngineSystem*)) const {
+    if (slot >= _slots.size()) _slots.resize(slot + 1);
+    Slot& s = _slots[slot];
+    s.system = nullptr;
+    for (auto& sys : _systems)
+        if ((s.system = cast(sys.get()))) break;
+    s.known = true;
+    return s.system;
+}
+
+EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    auto at = std::upper_bound(_systems.begin(), _systems.end(), raw->Order(),
+                               [](int order, auto& s) { return order < s->Order(); });
+    _systems.insert(at, std::move(system));
+    _slots.clear();
+    return raw;
+}
+
+std::unique_ptr<EngineSystem> Engine::RemoveSystem(EngineSystem* system) {
+    auto it = std::find_if(_systems.begin(), _systems.end(), [system](auto& s) { return s.get() == system; });
+    if (it == _systems.end()) return nullptr;
+    std::unique_ptr<EngineSystem> out = std::move(*it);
+    _systems.erase(it);
+    _slots.clear();
+    return out;
 }
 
 void Engine::RunFixedUpdates() {

@@ -47,15 +47,37 @@ public:
     /// The modal object, or null.
     GameObject* Modal() const;
 
+    /// The first system (in Order) that is a T, or null. Asked many times a frame (the audio
+    /// of every shot, the animation of every spawn): each T has a slot of its own, and the walk
+    /// of the systems for it happens once per Engine, or again after a system is added or removed.
     template <class T> T* GetSystem() const {
-        for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = SlotOf<T>();
+        if (slot < _slots.size() && _slots[slot].known) return static_cast<T*>(_slots[slot].system);
+        return static_cast<T*>(Resolve(slot, [](EngineSystem* s) -> void* { return dynamic_cast<T*>(s); }));
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
 
+    /// Adds a system beside those every Engine makes, in its place by Order (after the
+    /// systems of the same Order). Not from within a frame's step.
+    EngineSystem* AddSystem(std::unique_ptr<EngineSystem> system);
+    /// Takes a system out of the engine and hands it back (null when it is not one of its
+    /// systems). Not from within a frame's step.
+    std::unique_ptr<EngineSystem> RemoveSystem(EngineSystem* system);
+
 private:
+    struct Slot {
+        bool known = false;
+        void* system = nullptr;  // already the T* of the slot's type
+    };
+    template <class T> static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    static size_t NextSlot();
+    /// Finds the slot's system with cast and remembers it.
+    void* Resolve(size_t slot, void* (*cast)(EngineSystem*)) const;
     void RunFixedUpdates();
+    mutable std::vector<Slot> _slots;
     Ref<GameObject> _modal;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<InputScript> _script;

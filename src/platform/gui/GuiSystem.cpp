@@ -106,7 +106,7 @@ template <class F> void WalkScreen(F&& visit) {
 bool Hits(const GuiSystem::Element& e, glm::vec2 p) { return e.screenRect.Contains(p) && (!e.clipped || e.clip.Contains(p)); }
 
 PointerReceiver* AsReceiver(Component* c, bool drag) {
-    auto* r = dynamic_cast<PointerReceiver*>(c);
+    auto* r = ComponentCast<PointerReceiver>(c);
     if (!r || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) return nullptr;
     return (drag ? r->ReceivesDrag() : r->ReceivesPress()) ? r : nullptr;
 }
@@ -124,7 +124,7 @@ GameObject* FindReceivers(GameObject* from, bool drag, std::vector<Component*>& 
 template <class F> void ForLive(const std::vector<Ref<Component>>& list, F&& call) {
     for (auto& ref : list)
         if (Component* c = ref.Get())
-            if (auto* r = dynamic_cast<PointerReceiver*>(c)) call(*r);
+            if (auto* r = ComponentCast<PointerReceiver>(c)) call(*r);
 }
 
 // The centre of an active element on a screen canvas, in screen units.
@@ -187,7 +187,7 @@ std::vector<Candidate> FocusCandidates() {
     WalkScreen([&](const GuiSystem::Element& e, Graphic*) {
         if (!e.interactable || !e.blocksRaycasts || e.alpha <= 0.f) return true;
         for (auto& c : e.object->Components()) {
-            auto* s = dynamic_cast<Selectable*>(c.get());
+            auto* s = ComponentCast<Selectable>(c.get());
             if (!s || !s->IsInteractable() || !s->IsActiveAndEnabled()) continue;
             glm::vec2 centre = e.screenRect.Center();
             std::vector<Component*> receivers;
@@ -465,9 +465,9 @@ void GuiSystem::Down(int id, glm::vec2 pos) {
     // Receivers that are found but not usable keep the pointer from what lies beneath and do
     // nothing with it.
     for (Component* c : press)
-        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) cap.pressReceivers.emplace_back(c);
+        if (auto* r = ComponentCast<PointerReceiver>(c); r->AcceptsPointer()) cap.pressReceivers.emplace_back(c);
     for (Component* c : drag)
-        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) cap.dragReceivers.emplace_back(c);
+        if (auto* r = ComponentCast<PointerReceiver>(c); r->AcceptsPointer()) cap.dragReceivers.emplace_back(c);
     _captures[id] = cap;
     ForLive(cap.pressReceivers, [&](PointerReceiver& r) { r.OnPointerDown(e); });
     ForLive(cap.dragReceivers, [&](PointerReceiver& r) { r.OnBeginDrag(e); });
@@ -496,7 +496,7 @@ void GuiSystem::Up(int id, glm::vec2 pos, bool canClick) {
     std::vector<Component*> here;
     if (FindReceivers(Raycast(pos), false, here) != cap.pressObject.Get()) return;
     for (Component* c : here)
-        if (auto* r = dynamic_cast<PointerReceiver*>(c); r->AcceptsPointer()) r->OnPointerClick(e);
+        if (auto* r = ComponentCast<PointerReceiver>(c); r->AcceptsPointer()) r->OnPointerClick(e);
 }
 
 GameObject* GuiSystem::PressedBy(int pointerId) const {

@@ -56,7 +56,7 @@ Cache& TheCache() {
 void CollectColliders(GameObject* go, std::vector<Collider*>& out) {
     if (!go->ActiveInHierarchy()) return;
     for (auto& c : go->Components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsActiveAndEnabled() && !col->IsDestroyRequested())
+        if (auto* col = ComponentCast<Collider>(c.get()); col && col->IsActiveAndEnabled() && !col->IsDestroyRequested())
             out.push_back(col);
     for (auto& ch : go->Children()) CollectColliders(ch.get(), out);
 }

@@ -58,7 +58,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 bool Collider::IsMovingBody() const {
     for (const GameObject* g = gameObject(); g; g = g->Parent())
         for (auto& c : g->Components())
-            if (dynamic_cast<const MovingBody*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) return true;
+            if (ComponentCast<const MovingBody>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) return true;
     return false;
 }
 

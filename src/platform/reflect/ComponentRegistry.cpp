@@ -1,5 +1,6 @@
 #include "platform/reflect/ComponentRegistry.h"
 
+#include "platform/reflect/FieldLayout.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/Component.h"
 
@@ -29,6 +30,18 @@ const std::map<std::string, ComponentTypeInfo::MethodFn>& ComponentTypeInfo::Met
     }
     return _methods;
 }
+
+const FieldLayout& ComponentTypeInfo::BuildFields(Component& instance) const {
+    _fields = std::make_shared<const FieldLayout>(instance);
+    return *_fields;
+}
+
+namespace {
+uint32_t g_typeCount = 0;
+}  // namespace
+
+uint32_t ComponentTypeInfo::NextIndex() { return g_typeCount++; }
+uint32_t ComponentTypeInfo::Count() { return g_typeCount; }
 
 void ComponentRegistry::Add(const ComponentTypeInfo* info) { Table()[info->name] = info; }
 

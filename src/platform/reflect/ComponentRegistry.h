@@ -1,11 +1,14 @@
 #pragma once
 // The component registry: type name -> constructor, the lifecycle methods the type overrides
 // (so the frame loop only visits components that have an Update, and physics tells only those
-// with a trigger handler of an overlap), and the table of methods
-// callable by name (delayed calls, UI bindings, console), built from the type's Reflect.
+// with a trigger handler of an overlap), and the tables built from the type's Reflect: its
+// fields' layout and the methods callable by name (delayed calls, UI bindings, console).
+// Each type also has a small index of its own, so that what is remembered per type (casts to
+// a base) is found by position rather than by a hash.
 //
 // Register a component in its .cpp with SF_REGISTER_COMPONENT(Class).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,9 +20,12 @@ namespace sf {
 
 class Collider;
 class Component;
+class FieldLayout;
 
 struct ComponentTypeInfo {
     std::string name;
+    /// Distinct for every type, counted from 0 in the order the types are first asked for.
+    uint32_t index = 0;
     std::function<std::unique_ptr<Component>()> create;  // null for abstract types
     bool hasFixedUpdate = false;
     bool hasUpdate = false;
@@ -29,10 +35,19 @@ struct ComponentTypeInfo {
     using MethodFn = std::function<void(Component*)>;
     /// The methods callable by name; built from Reflect the first time an instance asks.
     const std::map<std::string, MethodFn>& Methods(Component* instance) const;
+    /// The type's fields; built from instance, an object of this very type, the first time.
+    const FieldLayout& Fields(Component& instance) const { return _fields ? *_fields : BuildFields(instance); }
+
+    /// How many types have an index so far.
+    static uint32_t Count();
 
 private:
+    static uint32_t NextIndex();
+    const FieldLayout& BuildFields(Component& instance) const;
+    friend class ComponentRegistry;
     mutable bool _methodsBuilt = false;
     mutable std::map<std::string, MethodFn> _methods;
+    mutable std::shared_ptr<const FieldLayout> _fields;
 };
 
 class ComponentRegistry {
@@ -53,6 +68,7 @@ private:
     template <class T> static ComponentTypeInfo Make() {
         ComponentTypeInfo i;
         i.name = T::StaticTypeName();
+        i.index = ComponentTypeInfo::NextIndex();
         if constexpr (!std::is_abstract_v<T>) i.create = [] { return std::unique_ptr<Component>(new T()); };
         // A method that is not overridden keeps the pointer type of the base.
         i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;

@@ -6,10 +6,12 @@
 #include "platform/reflect/FieldCodec.h"
 
 #include <functional>
+#include <string_view>
 
 namespace sf {
 
 class Component;
+class FieldKey;
 
 struct FieldRef {
     const char* name;
@@ -59,6 +61,8 @@ std::vector<FieldRef> ListFields(Component& c);
 /// The field at that place in ListFields' order (index below its size).
 FieldRef FieldAt(Component& c, size_t index);
 /// The field of that name, or {nullptr...} when there is none.
-FieldRef FindField(Component& c, const std::string& name);
+FieldRef FindField(Component& c, std::string_view name);
+/// The same for a kept name (FieldKey), for callers that ask many objects every frame.
+FieldRef FindField(Component& c, const FieldKey& key);
 
 }  // namespace sf

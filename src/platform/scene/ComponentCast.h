@@ -5,38 +5,44 @@
 // object they pass, frame after frame, for the same few dozen types. The answer, and the
 // pointer adjustment of a second base, depend only on the component's own type, which the
 // object it is attached to records; a component that is not attached falls back to the cast.
-// A small table by the type's address answers a type met lately at once; the map behind it
-// keeps every type met.
+// Each target type keeps its answers in a table by the component type's index; a known answer
+// is a load and an add where the cast is asked, and only the first asking calls out.
 
+#include "platform/reflect/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace sf {
+namespace detail {
+constexpr std::ptrdiff_t kCastNot = PTRDIFF_MIN, kCastUnknown = PTRDIFF_MIN + 1;
+/// T's answers, by component type index: an offset, kCastNot or kCastUnknown.
+template <class T> inline std::vector<std::ptrdiff_t> castOffsets;
+
+template <class T> [[gnu::noinline]] T* CastAndRemember(Component* c) {
+    const ComponentTypeInfo* type = c->TypeInfo();
+    if (!type) return dynamic_cast<T*>(c);
+    std::vector<std::ptrdiff_t>& offsets = castOffsets<T>;
+    if (type->index >= offsets.size()) offsets.resize(ComponentTypeInfo::Count(), kCastUnknown);
+    T* t = dynamic_cast<T*>(c);
+    offsets[type->index] = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kCastNot;
+    return t;
+}
+}  // namespace detail
 
 template <class T> T* ComponentCast(Component* c) {
     if (!c) return nullptr;
-    const ComponentTypeInfo* type = c->TypeInfo();
-    if (!type) return dynamic_cast<T*>(c);
-    constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-    struct Recent {
-        const ComponentTypeInfo* type = nullptr;
-        std::ptrdiff_t offset = kNot;
-    };
-    static std::array<Recent, 32> recent;
-    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type != type) {
-        static std::unordered_map<const ComponentTypeInfo*, std::ptrdiff_t> offsets;
-        auto [it, added] = offsets.try_emplace(type, kNot);
-        if (added)
-            if (T* t = dynamic_cast<T*>(c))
-                it->second = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
-        slot = {type, it->second};
+    if (const ComponentTypeInfo* type = c->TypeInfo()) {
+        const std::vector<std::ptrdiff_t>& offsets = detail::castOffsets<T>;
+        if (type->index < offsets.size()) {
+            const std::ptrdiff_t offset = offsets[type->index];
+            if (offset == detail::kCastNot) return nullptr;
+            if (offset != detail::kCastUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        }
     }
-    return slot.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
+    return detail::CastAndRemember<T>(c);
 }
 
 template <class T> const T* ComponentCast(const Component* c) { return ComponentCast<T>(const_cast<Component*>(c)); }

@@ -79,7 +79,7 @@ private:
     template <class T> static const std::vector<Component*>& ComponentsOfType() {
         static_assert(std::is_base_of_v<Component, T>, "searches by type find components");
         static World::TypeList* list =
-            World::Get().AddTypeList([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+            World::Get().AddTypeList([](const Component* c) { return ComponentCast<const T>(c) != nullptr; });
         return list->items;
     }
 };
