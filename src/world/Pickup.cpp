@@ -1,6 +1,7 @@
 #include "world/Pickup.h"
 
 #include "core/GameModel.h"
+#include "platform/physics/Layers.h"
 #include "platform/scene/GameObject.h"
 #include "ui/ZombieTip.h"
 #include "world/GameFactory.h"
@@ -10,6 +11,8 @@ void Pickup::OnTriggerEnter(sf::Collider& other) {
     // the end of the frame and must not pay out twice.
     if (gameObject()->IsDestroyRequested()) return;
     sf::GameObject* who = other.gameObject();
+    // The dead take nothing: a corpse's limb falling into the trigger leaves the pickup for the living.
+    if (who && who->Layer() == sf::Layers::NameToLayer(CORPSE_LAYER)) return;
     Take(who && who->Tag() == PLAYER_TAG);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Pickup: what the coin, food, health and weapon pickups share — a trigger volume that reacts
-// when a collider walks in. Each kind says what the player gets; the pickup's spawner, if it
+// when a collider walks in (a corpse's limb falling in does not count). Each kind says what the player gets; the pickup's spawner, if it
 // has one, is the spawner component of the kind's spawner type on its parent object.
 
 #include "platform/physics/Collider.h"
@@ -9,6 +9,8 @@
 class Pickup : public sf::Component {
 public:
     static inline const char* PLAYER_TAG = "Player";
+    /// The layer of corpses' limbs, which touch triggers but take nothing.
+    static inline const char* CORPSE_LAYER = "Ragdoll";
     /// Height above the pickup at which its effect appears.
     static constexpr float EFFECT_HEIGHT = 0.5f;
 

@@ -2,7 +2,9 @@
 
 #include "core/GameModel.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/Layers.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Random.h"
 #include "ui/ZombieTip.h"
@@ -196,6 +198,29 @@ TEST_F(PickupsTest, AHealthPackHealsOnlyThePlayerButAnyoneUsesItUp) {
         EXPECT_FALSE(spawner->IsEmpty());
         Restart();
     }
+}
+
+// The dead use nothing up: a corpse that falls onto a pickup leaves it for the living, a health
+// pack, a meal, a weapon and a coin alike.
+TEST_F(PickupsTest, ACorpseFallingOntoAPickupLeavesIt) {
+    sf::Layers::Load();
+    MakeBody(true);  // the player stands far away
+    sf::GameObject* floor = sf::SceneManager::CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<sf::BoxCollider>()->SetSize({40, 1, 40});
+    auto* spawner = Make("Game/HealthSpawner", {-6, 0, 0})->GetComponent<HealthSpawner>();
+    Frames(1);
+    ASSERT_TRUE(spawner->_health.Get());
+    sf::GameObject* pickups[] = {spawner->_health.Get(), Make("Game/FoodPickups/PickupBurger", {-2, 0, 0}),
+                                 Make("Game/WeaponPickups/PickupAk47", {2, 0, 0}), Make("Game/PickupCoin", {6, 0, 0})};
+    for (sf::GameObject* p : pickups) Make("Game/Ragdoll", p->transform().Position() + glm::vec3(0, 0.3f, 0));
+    Frames(120);
+    for (sf::GameObject* p : pickups) {
+        EXPECT_TRUE(p->ActiveSelf() && !p->IsDestroyRequested()) << p->Name();
+    }
+    EXPECT_FALSE(spawner->IsEmpty());
+    EXPECT_EQ(GameModel::Coins(), 0);
+    sf::Layers::ResetToBuiltIns();
 }
 
 TEST_F(PickupsTest, AFoodSpawnerRefillsOnlyWithThePlayerMoreThan120Away) {
