@@ -2,7 +2,8 @@
 // AudioClip: a sound as mono float PCM at 44100 Hz, made from a recipe in
 // assets/sounds/<path>.json and kept for the run. Naming a sound reads and checks its recipe and
 // knows its length; the samples are synthesised the first time they are asked for, so a run that
-// plays nothing aloud (headless: the mixer only counts samples) never pays for them. Recipes are layers laid over each other:
+// plays nothing aloud (headless: the mixer only counts samples) never pays for them. Recipes are
+// layers laid over each other:
 //
 //   { "volume": 0.8, "seed": 3,
 //     "layers": [
@@ -39,8 +40,8 @@ public:
     /// The samples, synthesised on the first call.
     const std::vector<float>& Samples() const;
 
-    /// Synthesises (once per run, cached by file) assets/sounds/<path>.json; throws ContentError
-    /// naming the file and the JSON pointer.
+    /// Reads and checks (once per run, cached by file) assets/sounds/<path>.json; throws
+    /// ContentError naming the file and the JSON pointer.
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
     /// Load, or null with an error line.
     static std::shared_ptr<const AudioClip> Find(const std::string& path);
@@ -53,9 +54,8 @@ public:
     static const char* AssetLabel() { return "a sound"; }
     static bool Check(const std::string& path, std::string& why);
 
-    struct Recipe;  // what a recipe file said, checked, ready to synthesise
-
 private:
+    struct Recipe;  // what a recipe file said, checked, ready to synthesise
     std::string _name;
     size_t _count = 0;
     mutable std::shared_ptr<const Recipe> _recipe;  // null once synthesised, and for clips made from samples
