@@ -13,8 +13,8 @@ namespace {
 // Boxes that drift, jump, rest for a while (and so settle among the fixed) and start again,
 // over many steps: the same moves through Bullet's broadphase and ours must leave the same
 // pairs, in the same order, after every step — contacts are solved in that order.
-struct Run {
-    explicit Run(btDbvtBroadphase& bp) : broadphase(bp) {}
+struct Side {
+    explicit Side(btDbvtBroadphase& bp) : broadphase(bp) {}
     btDbvtBroadphase& broadphase;
     std::vector<btBroadphaseProxy*> proxies;
 
@@ -30,7 +30,7 @@ struct Run {
 TEST(TreeBroadphaseTest, FindsBulletsPairsInBulletsOrderAsBoxesMove) {
     btDbvtBroadphase bullet;
     sf::TreeBroadphase ours;
-    Run a(bullet), b(ours);
+    Side a(bullet), b(ours);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> place(-6.f, 6.f), size(0.2f, 1.5f), step(-0.15f, 0.15f);
     std::uniform_int_distribution<int> what(0, 19);
@@ -40,7 +40,7 @@ TEST(TreeBroadphaseTest, FindsBulletsPairsInBulletsOrderAsBoxesMove) {
         const btVector3 hi = lo + btVector3(size(rng), size(rng), size(rng));
         mins.push_back(lo);
         maxs.push_back(hi);
-        for (Run* r : {&a, &b})
+        for (Side* r : {&a, &b})
             r->proxies.push_back(r->broadphase.createProxy(lo, hi, 0, nullptr, -1, -1, nullptr));
     }
     for (int s = 0; s < 120; ++s) {
@@ -53,13 +53,13 @@ TEST(TreeBroadphaseTest, FindsBulletsPairsInBulletsOrderAsBoxesMove) {
             // Otherwise bounded where it stands: the box is unchanged.
             mins[i] += move;
             maxs[i] += move;
-            for (Run* r : {&a, &b}) r->broadphase.setAabb(r->proxies[i], mins[i], maxs[i], nullptr);
+            for (Side* r : {&a, &b}) r->broadphase.setAabb(r->proxies[i], mins[i], maxs[i], nullptr);
         }
-        for (Run* r : {&a, &b}) r->broadphase.calculateOverlappingPairs(nullptr);
+        for (Side* r : {&a, &b}) r->broadphase.calculateOverlappingPairs(nullptr);
         ASSERT_EQ(a.Pairs(), b.Pairs()) << "after step " << s;
     }
     EXPECT_FALSE(a.Pairs().empty());
-    for (Run* r : {&a, &b})
+    for (Side* r : {&a, &b})
         for (btBroadphaseProxy* p : r->proxies) r->broadphase.destroyProxy(p, nullptr);
 }
 
