@@ -711,10 +711,12 @@ btScalar SegmentDistance(const btVector3& p0, const btVector3& p1, const btVecto
 
 // False only when the segment from a to b passes clear of a box, sphere or capsule placed at t
 // by more than a centimetre or so, so that a ray cast at it would find nothing there. Bullet
-// finds that out too, but by an iterative cast that costs more than the rest of a ray.
-bool MayMeet(const btCollisionShape& shape, const btTransform& t, const btVector3& a, const btVector3& b) {
+// finds that out too, but by an iterative cast that costs more than the rest of a ray. The
+// segment starts at p, which is already in the shape's frame (t.invXform(a)): CastExactly
+// needs it too.
+bool MayMeet(const btCollisionShape& shape, const btTransform& t, const btVector3& p, const btVector3& b) {
     if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return true;
-    const btVector3 p = t.invXform(a), q = t.invXform(b);
+    const btVector3 q = t.invXform(b);
     // Far beyond what the cast's own tolerance could add, for shapes of any size.
     auto slack = [](btScalar size) { return btScalar(0.01) + btScalar(1e-4) * size; };
     switch (shape.getShapeType()) {
@@ -891,11 +893,12 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
 // The exact first hit of the segment from a to b on a sphere, a capsule or a box placed at t,
 // worked out in closed form instead of by Bullet's iterative cast (which was the largest part of
 // a sight ray). False where it cannot be settled so (a scaled shape, another kind, a start
-// inside), for Bullet to cast; otherwise `hit` says whether it meets the shape, and where.
-bool CastExactly(const btCollisionShape& shape, const btTransform& t, const btVector3& a, const btVector3& b,
+// inside), for Bullet to cast; otherwise `hit` says whether it meets the shape, and where. As in
+// MayMeet, p is a in the shape's frame.
+bool CastExactly(const btCollisionShape& shape, const btTransform& t, const btVector3& p, const btVector3& b,
                  bool& hit, btScalar& fraction, btVector3& normal) {
     if (!(shape.getLocalScaling() == btVector3(1, 1, 1))) return false;
-    const btVector3 p = t.invXform(a), q = t.invXform(b);
+    const btVector3 q = t.invXform(b);
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
             const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
@@ -938,7 +941,8 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
         if (link && link->collider) {
             // The cheaper test first: most of what the broadphase hands over the ray misses.
             const btScalar reach = std::min(btScalar(1), m_closestHitFraction * btScalar(1.001));
-            if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), from, from + (to - from) * reach)) return false;
+            const btVector3 start = o->getWorldTransform().invXform(from);
+            if (!MayMeet(*o->getCollisionShape(), o->getWorldTransform(), start, from + (to - from) * reach)) return false;
             // No collider holds a point outside its bounds in the broadphase (which are wider
             // than it): the inside test is only worth making where the ray starts within them.
             const btVector3 slack(btScalar(0.01), btScalar(0.01), btScalar(0.01));
@@ -947,7 +951,7 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
             bool hit;
             btScalar fraction;
             btVector3 n;
-            if (CastExactly(*o->getCollisionShape(), o->getWorldTransform(), from, to, hit, fraction, n)) {
+            if (CastExactly(*o->getCollisionShape(), o->getWorldTransform(), start, to, hit, fraction, n)) {
                 // Settled here: Bullet need not cast it. The hit is kept as Bullet's would be,
                 // which is why a query that is otherwise read-only writes to itself.
                 if (hit) const_cast<NearestRay*>(this)->Keep(o, link->collider, fraction, n);

@@ -54,6 +54,8 @@ private:
 template <class Enters, class Leaf> void WalkBroadphase(const btDbvtBroadphase& broadphase, Enters enters, Leaf leaf) {
     static std::vector<const btDbvtNode*> stack(128);
     const btDbvtNode** nodes = stack.data();
+    // Kept here: `leaf` may do anything, so the vector's own size would be read again each time.
+    size_t room = stack.size();
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
         size_t depth = 0;
@@ -62,9 +64,10 @@ template <class Enters, class Leaf> void WalkBroadphase(const btDbvtBroadphase& 
             const btDbvtNode* node = nodes[--depth];
             if (!enters(node->volume)) continue;
             if (node->isinternal()) {
-                if (depth + 2 > stack.size()) {
-                    stack.resize(stack.size() * 2);
+                if (depth + 2 > room) {
+                    stack.resize(room * 2);
                     nodes = stack.data();
+                    room = stack.size();
                 }
                 nodes[depth++] = node->childs[0];
                 nodes[depth++] = node->childs[1];
