@@ -57,10 +57,26 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int layer, owner;
 };
 
+// Whether an object lies wholly outside the box a sweep passes through, by more than the cast
+// could ever take for a touch. The broadphase keeps its boxes fattened, so the ground under the
+// feet is met by every sweep up and most sweeps along; Bullet would then work out the distance
+// by GJK only to find the capsule never comes within the 1 mm it counts as a hit (its distances
+// are never short of the true one). The object's own box holds all of its shape, margins
+// included, and a gap of 1 cm on one axis keeps every sweep so skipped well clear of that.
+bool ClearOf(const btCollisionObject& object, const btVector3& sweptMin, const btVector3& sweptMax) {
+    constexpr btScalar kGap = 0.01f;
+    btVector3 objectMin, objectMax;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), objectMin, objectMax);
+    for (int i = 0; i < 3; ++i)
+        if (sweptMin[i] > objectMax[i] + kGap || sweptMax[i] < objectMin[i] - kGap) return true;
+    return false;
+}
+
 // Sweeps the shape from `from` to `to` as btCollisionWorld::convexSweepTest does: the same box
 // about the shape, the same walk of both of the broadphase's trees, the same leaves handed to the
-// callback in the same order and cast at in the same way; only each branch's box is tested on
-// three axes at once (the broadphase is the world's, a btDbvtBroadphase).
+// callback in the same order and cast at in the same way, but for those ClearOf shows cannot be
+// touched; only each branch's box is tested on three axes at once (the broadphase is the world's,
+// a btDbvtBroadphase).
 void SweepThrough(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                   btCollisionWorld::ConvexResultCallback& cb) {
     btVector3 shapeMin, shapeMax;
@@ -78,12 +94,17 @@ void SweepThrough(const btCollisionWorld& world, const btConvexShape& shape, con
     for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
     const btScalar reach = dir.dot(travel);
     const RaySlabs slabs(from.getOrigin(), inverse, shapeMin, shapeMax);
+    btVector3 sweptMin = from.getOrigin(), sweptMax = from.getOrigin();
+    sweptMin.setMin(to.getOrigin());
+    sweptMax.setMax(to.getOrigin());
+    sweptMin += shapeMin;
+    sweptMax += shapeMax;
     WalkBroadphase(
         *static_cast<const btDbvtBroadphase*>(world.getBroadphase()),
         [&](const btDbvtAabbMm& box) { return slabs.SweptEnters(box, reach); },
         [&](btCollisionObject& object) {
             if (cb.m_closestHitFraction == btScalar(0)) return;
-            if (cb.needsCollision(object.getBroadphaseHandle()))
+            if (cb.needsCollision(object.getBroadphaseHandle()) && !ClearOf(object, sweptMin, sweptMax))
                 btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                                     cb, 0.f);
         });

@@ -133,6 +133,33 @@ TEST_F(CharacterMoverTest, ClimbsStepsUpToItsStepOffsetAtAnyPaceButNotSteepSlope
     }
 }
 
+// A ceiling above the head or a wall in front, a few millimetres to a few centimetres away: a
+// move that reaches it stops short of it by the skin and says so, one that falls short of it
+// goes the whole way.
+TEST_F(CharacterMoverTest, StopsAtWhatAMoveReachesHoweverNearItStarts) {
+    struct Case {
+        bool up;  // a ceiling and a move up; else a wall and a move along z
+        float gap, move;
+    } cases[] = {{true, 0.005f, 0.1f},  {true, 0.03f, 0.1f},  {true, 0.03f, 0.005f}, {true, 0.2f, 0.1f},
+                 {false, 0.005f, 0.1f}, {false, 0.03f, 0.1f}, {false, 0.03f, 0.005f}, {false, 0.2f, 0.1f}};
+    constexpr float skin = 0.02f;
+    float x = -17;
+    for (const Case& c : cases) {
+        mover->transform().SetPosition({x, 0.05f, 0});
+        mover->Move({0, -1, 0});
+        const glm::vec3 start = Pos();
+        if (c.up) MakeBox("Ceiling", {x, start.y + 2 + c.gap + 0.5f, 0}, {3, 1, 3});
+        else MakeBox("Wall", {x, 1.5f, start.z + mover->Radius() + c.gap + 0.5f}, {3, 3, 1});
+        const int flags = mover->Move(c.up ? glm::vec3(0, c.move, 0) : glm::vec3(0, 0, c.move));
+        const bool meets = c.gap < c.move + skin;
+        const float moved = c.up ? Pos().y - start.y : Pos().z - start.z;
+        const std::string what = fmt::format("{} at {} m, moving {} m", c.up ? "a ceiling" : "a wall", c.gap, c.move);
+        EXPECT_NEAR(moved, meets ? std::max(0.f, c.gap - skin) : c.move, 3e-3f) << what;
+        EXPECT_EQ((flags & (c.up ? sf::CollisionAbove : sf::CollisionSides)) != 0, meets) << what;
+        x += 4.5f;
+    }
+}
+
 TEST_F(CharacterMoverTest, VelocityIsWhatTheLastMoveAchieved) {
     MakeBox("Wall", {0, 1.5f, 2}, {20, 3, 1});
     mover->Move({0, -1, 0});
