@@ -12,6 +12,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TreeBroadphase.h"
 #include "platform/reflect/ComponentRegistry.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/ComponentCast.h"
@@ -146,7 +147,7 @@ const bool& g_keepSimulated = DebugDraw::Switch(
 // makes it, and skips the work around it — about a twentieth of a bot match.
 class BoundedWorld : public btDiscreteDynamicsWorld {
 public:
-    BoundedWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+    BoundedWorld(btDispatcher* dispatcher, TreeBroadphase* broadphase, btConstraintSolver* solver,
                  btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _dbvt(broadphase) {}
 
@@ -159,7 +160,7 @@ public:
             auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
             // Only an object still among the moving has nothing more to it than the note.
             if (link && link->collider && link->bounded && proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT) {
-                Touch(proxy);
+                _dbvt->Touch(proxy);
                 continue;
             }
             updateSingleAabb(o);
@@ -168,23 +169,7 @@ public:
     }
 
 private:
-    // What btDbvtBroadphase::setAabb does with an unchanged box of an object among the moving:
-    // it counts the call and moves the object to the front of the current stage's list.
-    void Touch(btDbvtProxy* proxy) {
-        ++_dbvt->m_updates_call;
-        btDbvtProxy*& from = _dbvt->m_stageRoots[proxy->stage];
-        if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
-        else from = proxy->links[1];
-        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-        proxy->stage = _dbvt->m_stageCurrent;
-        btDbvtProxy*& to = _dbvt->m_stageRoots[_dbvt->m_stageCurrent];
-        proxy->links[0] = nullptr;
-        proxy->links[1] = to;
-        if (to) to->links[0] = proxy;
-        to = proxy;
-    }
-
-    btDbvtBroadphase* _dbvt;
+    TreeBroadphase* _dbvt;
 };
 
 bool PhysicsSystem::FreezingAllowed() { return !g_keepSimulated; }
@@ -196,8 +181,8 @@ PhysicsSystem::PhysicsSystem()
     ContentLoader::SetLayerResolver([](const std::string& name) { return Layers::NameToLayer(name); });
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    auto dbvt = std::make_unique<btDbvtBroadphase>();
-    btDbvtBroadphase* broadphase = dbvt.get();
+    auto dbvt = std::make_unique<TreeBroadphase>();
+    TreeBroadphase* broadphase = dbvt.get();
     _broadphase = std::move(dbvt);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<BoundedWorld>(_dispatcher.get(), broadphase, _solver.get(), _config.get());
