@@ -838,34 +838,40 @@ bool RoundedBoxEntry(const btVector3& p, const btVector3& q, const btVector3& ha
         btVector3 inverse(0, 0, 0);
         for (int axis = 0; axis < 3; ++axis)
             if (std::abs(d[axis]) > SIMD_EPSILON) inverse[axis] = 1 / d[axis];
-        auto throughBox = [&](const btVector3& centre, const btVector3& extent) {
-            btScalar enter = 0, exit = 1;
-            for (int axis = 0; axis < 3; ++axis) {
-                const btScalar lo = centre[axis] - extent[axis], hi = centre[axis] + extent[axis];
-                if (inverse[axis] == 0) {
-                    if (p[axis] < lo || p[axis] > hi) return false;
-                    continue;
-                }
-                btScalar t0 = (lo - p[axis]) * inverse[axis], t1 = (hi - p[axis]) * inverse[axis];
-                if (t0 > t1) std::swap(t0, t1);
-                enter = std::max(enter, t0);
-                exit = std::min(exit, t1);
-                if (enter > exit) return false;
-            }
-            return true;
+        // Where the segment is within the slab of an axis from centre - extent to centre + extent,
+        // as fractions of it: [0, 1] for an axis it does not move along, empty (enter past exit)
+        // when it lies outside that slab all along. An edge's box is met where the spans of its
+        // three slabs and [0, 1] overlap.
+        struct Span {
+            btScalar enter, exit;
+            Span Within(const Span& o) const { return {std::max(enter, o.enter), std::min(exit, o.exit)}; }
+            bool Empty() const { return enter > exit; }
+        };
+        auto span = [&](int axis, btScalar centre, btScalar extent) {
+            const btScalar lo = centre - extent, hi = centre + extent;
+            if (inverse[axis] == 0) return p[axis] < lo || p[axis] > hi ? Span{2, -1} : Span{0, 1};
+            btScalar t0 = (lo - p[axis]) * inverse[axis], t1 = (hi - p[axis]) * inverse[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            return Span{t0, t1};
         };
         for (int k = 0; k < 3; ++k) {
             const int i = (k + 1) % 3, j = (k + 2) % 3;
             // A box thinner than its rounding has a core of negative size: its ends swap.
             const btScalar length = std::abs(core[k]);
             const btScalar grow = btScalar(1e-3) + btScalar(1e-4) * (length + round) + grazing;
-            btVector3 extent(round + grow, round + grow, round + grow);
-            extent[k] = length + round + grow;
+            const btScalar across = round + grow;
+            // The boxes about the four edges along axis k share their slab on it, and each has
+            // one of two slabs on each other axis: six slabs for the four, worked out once.
+            const Span along = span(k, 0, length + round + grow).Within(Span{0, 1});
+            if (along.Empty()) continue;
+            const Span sideI[2] = {along.Within(span(i, -core[i], across)), along.Within(span(i, core[i], across))};
+            if (sideI[0].Empty() && sideI[1].Empty()) continue;
+            const Span sideJ[2] = {span(j, -core[j], across), span(j, core[j], across)};
             for (int corner = 0; corner < 4; ++corner) {
+                if (sideI[corner & 1].Within(sideJ[corner >> 1]).Empty()) continue;
                 btVector3 c(0, 0, 0);
                 c[i] = corner & 1 ? core[i] : -core[i];
                 c[j] = corner & 2 ? core[j] : -core[j];
-                if (!throughBox(c, extent)) continue;
                 btScalar s;
                 btVector3 n;
                 if (CapsuleEntry(p - c, q - c, k, core[k], round, s, n) && s < best) {
@@ -988,7 +994,6 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
     for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
     const RaySlabs slabs(from, inverse);
     const btScalar length = dir.dot(to - from);
-    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
     // How far a branch may start and still count; it only changes where a leaf found a nearer hit.
     btScalar reachedFraction, reach;
     auto reachNearest = [&] {
@@ -1001,8 +1006,12 @@ void CastThrough(const btDbvtBroadphase& broadphase, const btVector3& from, cons
         broadphase, [&](const btDbvtAabbMm& box) { return slabs.Enters(box, reach); },
         [&](btCollisionObject& object) {
             if (cb.m_closestHitFraction == btScalar(0)) return;
+            // Few leaves are left for Bullet to cast (see needsCollision): the ends it wants as
+            // poses are made for those alone.
             if (cb.needsCollision(object.getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(fromT, toT, &object, object.getCollisionShape(), object.getWorldTransform(), cb);
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                btTransform(btQuaternion::getIdentity(), to), &object,
+                                                object.getCollisionShape(), object.getWorldTransform(), cb);
             if (cb.m_closestHitFraction != reachedFraction) reachNearest();
         });
 }
