@@ -447,6 +447,8 @@ void PhysicsSystem::BuildJoints() {
 // ---- keeping Bullet in step with the scene -----------------------------------------------
 
 void PhysicsSystem::Sync() {
+    // Every ray and move asks first; mostly nothing has changed since the last one.
+    if (_dirty.empty() && !_jointsPending && !Transform::AnyMoved()) return;
     if (!_dirty.empty()) {
         std::set<uint64_t> done;
         auto dirty = std::move(_dirty);

@@ -65,6 +65,8 @@ void Transform::QueueMoved() {
     Moved().push_back(this);
 }
 
+bool Transform::AnyMoved() { return !Moved().empty(); }
+
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
     out.swap(Moved());

@@ -80,6 +80,9 @@ public:
     void Touch();
     /// Hands over the watched transforms that moved since the last call, in the order they moved.
     static void TakeMoved(std::vector<Transform*>& out);
+    /// Whether a watched transform moved since the last TakeMoved: physics asks before every
+    /// ray and move, and mostly nothing has.
+    static bool AnyMoved();
 
     /// Euler helpers, Z then X then Y, degrees.
     static glm::quat FromEuler(const glm::vec3& degrees);
