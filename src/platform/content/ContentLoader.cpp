@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace sf {
 namespace {
@@ -57,6 +58,7 @@ struct PreparedTemplate {
     std::string file;
     std::optional<std::string> defaultName;  // the path's last part, when the file names nothing
     int depth = 1;                           // the longest chain of templates in it, itself included
+    size_t references = 0;                   // references its build resolves (nested templates resolve their own)
     PreparedNode root;
 };
 
@@ -84,11 +86,13 @@ PreparedCache& Prepared() {
 
 class Builder : public ReadContext {
 public:
-    Builder(std::string file, std::vector<std::string>* templateStack) : _file(std::move(file)), _stack(templateStack) {}
+    // file names what is built in messages; it outlives the builder (a prepared template's
+    // file, or the caller's).
+    Builder(const std::string& file, std::vector<std::string>* templateStack) : _file(file), _stack(templateStack) {}
 
     // roots: the objects that reference paths start from. With one root (a template) paths are
     // relative to it; with many (a scene) the first name picks the root.
-    void Resolve(const std::vector<GameObject*>& roots, bool single) {
+    void Resolve(std::span<GameObject* const> roots, bool single) {
         for (auto& p : _pending) {
             GameObject* target = nullptr;
             if (single) {
@@ -104,9 +108,9 @@ public:
                         break;
                     }
             }
-            if (!target) JsonFile::Fail(_file, p.pointer, "dangling reference \"" + p.path + "\": no such object in this file");
+            if (!target) JsonFile::Fail(_file, p.Pointer(), "dangling reference \"" + p.path + "\": no such object in this file");
             std::string err;
-            if (!p.assign(target, err)) JsonFile::Fail(_file, p.pointer, "expected " + err);
+            if (!p.assign(target, err)) JsonFile::Fail(_file, p.Pointer(), "expected " + err);
         }
         _pending.clear();
     }
@@ -153,16 +157,24 @@ public:
     }
 
     // ReadContext
-    void DeferObjectRef(const std::string& path, std::function<bool(GameObject*, std::string&)> assign) override {
-        _pending.push_back({path, _currentPtr, std::move(assign)});
+    void DeferObjectRef(std::string path, std::function<bool(GameObject*, std::string&)> assign) override {
+        Pending& p = _pending.emplace_back();
+        p.path = std::move(path);
+        // A prepared step's pointer lives as long as its template; a pointer read from the JSON
+        // being walked is gone once its field is read.
+        if (_pointerKept) p.keptPointer = _currentPtr;
+        else p.ownPointer = *_currentPtr;
+        p.assign = std::move(assign);
     }
     bool TemplateExists(const std::string& path) override { return Resources::Exists(path); }
 
 private:
     struct Pending {
         std::string path;
-        std::string pointer;
+        const std::string* keptPointer = nullptr;
+        std::string ownPointer;
         std::function<bool(GameObject*, std::string&)> assign;
+        const std::string& Pointer() const { return keptPointer ? *keptPointer : ownPointer; }
     };
 
     std::unique_ptr<GameObject> Instance(const std::string& path, const std::string& ptr, const PreparedTemplate** used) {
@@ -186,8 +198,10 @@ public:
     static std::unique_ptr<GameObject> InstanceOf(const PreparedTemplate& t) {
         std::vector<std::string> stack;
         Builder inner(t.file, &stack);
+        inner._pending.reserve(t.references);
         auto go = inner.Replay(t.root);
-        inner.Resolve({go.get()}, true);
+        GameObject* root = go.get();
+        inner.Resolve({&root, 1}, true);
         if (t.defaultName) go->SetName(*t.defaultName);
         return go;
     }
@@ -209,7 +223,9 @@ public:
         } pop{stack};
         Builder inner(prepared->file, &stack);
         auto go = inner.Build(tj, "", &prepared->root);
-        inner.Resolve({go.get()}, true);
+        prepared->references = inner._pending.size();
+        GameObject* root = go.get();
+        inner.Resolve({&root, 1}, true);
         prepared->depth = 1 + NestedDepth(prepared->root);
         return *cache.templates.emplace(path, std::move(prepared)).first->second;
     }
@@ -256,6 +272,7 @@ private:
 
     // Apply's steps again, in the same order, from what preparing kept.
     void ApplyPrepared(GameObject& go, const PreparedNode& n) {
+        go.Reserve(go.Components().size() + n.components.size(), go.Children().size() + n.children.size());
         if (n.name) go.SetName(*n.name);
         if (n.tag) go.SetTag(*n.tag);
         if (n.layer) go.SetLayer(*n.layer);
@@ -276,7 +293,8 @@ private:
                     continue;
                 }
                 std::string err;
-                _currentPtr = step.pointer;
+                _currentPtr = &step.pointer;
+                _pointerKept = true;
                 if (!step.codec->Read(*step.value, field, this, err))
                     JsonFile::Fail(_file, step.pointer, "expected " + (err.empty() ? std::string(step.codec->TypeLabel()) : err));
             }
@@ -322,7 +340,8 @@ private:
                 !(value.Json().get<double>() >= field->min && value.Json().get<double>() <= field->max))
                 value.Fail(fmt::format("expected a number from {} to {}, not {}", field->min, field->max, value.Describe()));
             std::string err;
-            _currentPtr = value.Pointer();
+            _currentPtr = &value.Pointer();
+            _pointerKept = false;
             if (!field->codec->Read(value.Json(), field->ptr, this, err))
                 value.Fail("expected " + (err.empty() ? std::string(field->codec->TypeLabel()) : err));
             if (rec)
@@ -332,10 +351,12 @@ private:
         }
     }
 
-    std::string _file;
+    const std::string& _file;
     std::vector<std::string>* _stack;
     std::vector<Pending> _pending;
-    std::string _currentPtr;
+    // The JSON pointer of the field being read, for the references it defers.
+    const std::string* _currentPtr = nullptr;
+    bool _pointerKept = false;
 };
 
 }  // namespace
@@ -353,7 +374,8 @@ std::unique_ptr<GameObject> ContentLoader::BuildNode(const json& node, const std
     std::vector<std::string> stack;
     Builder b(displayName, &stack);
     auto go = b.Build(node, "");
-    b.Resolve({go.get()}, true);
+    GameObject* root = go.get();
+    b.Resolve({&root, 1}, true);
     return go;
 }
 

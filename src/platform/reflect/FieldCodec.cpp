@@ -83,9 +83,12 @@ bool ReadColor(const json& j, Color& c, std::string& err) {
 
 bool ReadObjectPath(const json& j, std::string& path, bool& isNull, std::string& err) {
     if (j.is_null()) { isNull = true; return true; }
-    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
-        path = j["ref"].get<std::string>();
-        return true;
+    if (j.is_object() && j.size() == 1) {
+        auto ref = j.find("ref");
+        if (ref != j.end() && ref->is_string()) {
+            path = ref->get_ref<const std::string&>();
+            return true;
+        }
     }
     err = "a reference {\"ref\": \"Path\"} or null, not " + Describe(j);
     return false;

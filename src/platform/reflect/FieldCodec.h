@@ -45,7 +45,7 @@ public:
     virtual ~ReadContext() = default;
     /// Resolves path against the file's root later and calls assign with the object (never null:
     /// a dangling path is an error of the load).
-    virtual void DeferObjectRef(const std::string& path, std::function<bool(GameObject*, std::string&)> assign) = 0;
+    virtual void DeferObjectRef(std::string path, std::function<bool(GameObject*, std::string&)> assign) = 0;
     virtual bool TemplateExists(const std::string& path) = 0;
 };
 
@@ -242,7 +242,7 @@ public:
             if (isNull) { f.Reset(); return true; }
             if (!ctx) { err = "a reference, which can only be set while content loads"; return false; }
             T* target = &f;
-            ctx->DeferObjectRef(path, [target](GameObject* go, std::string& e) -> bool {
+            ctx->DeferObjectRef(std::move(path), [target](GameObject* go, std::string& e) -> bool {
                 if constexpr (std::is_same_v<Target, GameObject>) {
                     target->Reset(go);
                     return true;

@@ -100,6 +100,11 @@ public:
     static std::unique_ptr<GameObject> CreateDetached(std::string name);
     GameObject* AdoptChild(std::unique_ptr<GameObject> child);
     void Attach(std::unique_ptr<Component> c, const struct ComponentTypeInfo* info);
+    /// Room for this many components and children, when the builder knows how many come.
+    void Reserve(size_t components, size_t children) {
+        _components.reserve(components);
+        _children.reserve(children);
+    }
 
 private:
     friend class SceneManager;
