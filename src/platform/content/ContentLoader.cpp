@@ -186,11 +186,12 @@ private:
         } catch (const ContentError& e) {
             JsonFile::Fail(_file, ptr, e.what());
         }
-        const PreparedTemplate* prepared = &Prepare(path, *_stack);
+        std::unique_ptr<GameObject> first;
+        const PreparedTemplate* prepared = &Prepare(path, *_stack, &first);
         // One prepared before stood alone; here its nesting counts from this depth.
         if (_stack->size() + size_t(prepared->depth) > 16) JsonFile::Fail(_file, ptr, "templates nested more than 16 deep");
         if (used) *used = prepared;
-        return InstanceOf(*prepared);
+        return first ? std::move(first) : InstanceOf(*prepared);
     }
 
 public:
@@ -208,8 +209,11 @@ public:
 
     /// The prepared form of a template, made (and so checked) by building it once when it is
     /// asked for the first time; throws ContentError as that build does. stack: the templates
-    /// being built around it, for the nesting checks.
-    static const PreparedTemplate& Prepare(const std::string& path, std::vector<std::string>& stack) {
+    /// being built around it, for the nesting checks. first: when this call prepared it, receives
+    /// that build, an instance as InstanceOf makes it (the same objects in the same order), so
+    /// that the first instance is not built twice.
+    static const PreparedTemplate& Prepare(const std::string& path, std::vector<std::string>& stack,
+                                           std::unique_ptr<GameObject>* first = nullptr) {
         PreparedCache& cache = Prepared();
         if (auto it = cache.templates.find(path); it != cache.templates.end()) return *it->second;
         const json& tj = Resources::Load(path);
@@ -227,6 +231,10 @@ public:
         GameObject* root = go.get();
         inner.Resolve({&root, 1}, true);
         prepared->depth = 1 + NestedDepth(prepared->root);
+        if (first) {
+            if (prepared->defaultName) go->SetName(*prepared->defaultName);
+            *first = std::move(go);
+        }
         return *cache.templates.emplace(path, std::move(prepared)).first->second;
     }
 
@@ -367,7 +375,9 @@ void ContentLoader::SetLayerResolver(std::function<int(const std::string&)> reso
 
 std::unique_ptr<GameObject> ContentLoader::BuildTemplate(const std::string& path) {
     std::vector<std::string> stack;
-    return Builder::InstanceOf(Builder::Prepare(path, stack));
+    std::unique_ptr<GameObject> first;
+    const PreparedTemplate& prepared = Builder::Prepare(path, stack, &first);
+    return first ? std::move(first) : Builder::InstanceOf(prepared);
 }
 
 std::unique_ptr<GameObject> ContentLoader::BuildNode(const json& node, const std::string& displayName) {

@@ -73,7 +73,8 @@ TEST_F(ContentTest, TemplatesNestWithOverridesAndReferences) {
                     "components": [{"type": "Pointer", "_speed": 5, "enabled": false}],
                     "overrides": {"Tip": {"active": false}}}]
     })");
-    Write("templates/Grove.json", R"({"children": [{"template": "Tree"}, {"template": "Leaf"}]})");
+    Write("templates/Twig.json", R"({"components": [{"type": "Pointer", "_speed": 3}]})");
+    Write("templates/Grove.json", R"({"children": [{"template": "Tree"}, {"template": "Leaf"}, {"template": "Twig"}]})");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(testing::Message() << "instance " << i);
         auto* tree = sf::SceneManager::Instantiate("Tree", {0, 0, 2.f + float(i)});
@@ -97,6 +98,10 @@ TEST_F(ContentTest, TemplatesNestWithOverridesAndReferences) {
         EXPECT_EQ(grove->transform().Find("Tree/Branch/Tip")->gameObject(),
                   grove->transform().Find("Tree")->gameObject()->GetComponent<Pointer>()->_target.Get());
         EXPECT_FLOAT_EQ(grove->transform().Find("Leaf")->gameObject()->GetComponent<Pointer>()->_speed, 2.f);
+        // Also one first made inside another.
+        auto* twig = grove->transform().Find("Twig");
+        ASSERT_NE(twig, nullptr);
+        EXPECT_FLOAT_EQ(twig->gameObject()->GetComponent<Pointer>()->_speed, 3.f);
     }
 }
 
