@@ -188,31 +188,41 @@ AnimationCurve::KeyPlace AnimationCurve::Locate(const std::vector<float>& times,
     return at;
 }
 
-glm::vec4 AnimationCurve::Sample(KeyPlace at) const {
+AnimationCurve::View AnimationCurve::Viewed() const {
+    return View{property, stepped, times.size(), values.data(), arcs.size() + 1 == values.size() ? arcs.data() : nullptr};
+}
+
+namespace {
+// The body of AnimationCurve::Sample, kept inline for ClipBinding::Apply, which samples every
+// bone of every character every frame from the views it keeps.
+[[gnu::always_inline]] inline glm::vec4 SampleCurve(const AnimationCurve::View& c, AnimationCurve::KeyPlace at) {
     const size_t hi = at.hi;
-    if (hi == 0) return values.front();
-    if (hi == times.size() || stepped) return values[hi - 1];
+    if (hi == 0) return c.values[0];
+    if (hi == c.keys || c.stepped) return c.values[hi - 1];
     const size_t lo = hi - 1;
     const float u = at.u;
-    if (property == CurveProperty::Rotation) {
-        glm::quat a(values[lo].w, values[lo].x, values[lo].y, values[lo].z);
+    if (c.property == CurveProperty::Rotation) {
+        glm::quat a(c.values[lo].w, c.values[lo].x, c.values[lo].y, c.values[lo].z);
         glm::quat q;
-        if (arcs.size() + 1 == values.size()) {
+        if (c.arcs) {
             // glm::slerp's own steps, with what depends only on the keys taken from the arc.
-            const Arc& arc = arcs[lo];
+            const AnimationCurve::Arc& arc = c.arcs[lo];
             const glm::quat& z = arc.to;
             if (arc.linear)
                 q = glm::quat(glm::mix(a.w, z.w, u), glm::mix(a.x, z.x, u), glm::mix(a.y, z.y, u), glm::mix(a.z, z.z, u));
             else
                 q = (glm::sin((1.f - u) * arc.angle) * a + glm::sin(u * arc.angle) * z) / arc.sinAngle;
         } else {
-            glm::quat b(values[hi].w, values[hi].x, values[hi].y, values[hi].z);
+            glm::quat b(c.values[hi].w, c.values[hi].x, c.values[hi].y, c.values[hi].z);
             q = glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, u);
         }
         return glm::vec4(q.x, q.y, q.z, q.w);
     }
-    return glm::mix(values[lo], values[hi], u);
+    return glm::mix(c.values[lo], c.values[hi], u);
 }
+}  // namespace
+
+glm::vec4 AnimationCurve::Sample(KeyPlace at) const { return SampleCurve(Viewed(), at); }
 
 void AnimationCurve::PrepareArcs() {
     arcs.clear();
@@ -281,7 +291,7 @@ void ClipBinding::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& ro
             Log::Warningf("clip {}: no object \"{}\" below {}", _clip->Path(), c.path, root.Name());
             continue;
         }
-        Target target{&c, Ref<GameObject>(t->gameObject()), nullptr};
+        Target target{c.Viewed(), Ref<GameObject>(t->gameObject()), nullptr};
         if (c.property == CurveProperty::Field) {
             Component* owner = nullptr;
             for (auto& comp : t->gameObject()->Components())
@@ -319,9 +329,9 @@ void ClipBinding::Apply(float clipTime) const {
     for (Target& t : _targets) {
         GameObject* go = t.object.Get();
         if (!go) continue;
-        if (!again) t.value = t.curve->Sample(_keys[t.keys].at);
+        if (!again) t.value = SampleCurve(t.curve, _keys[t.keys].at);
         const glm::vec4 v = t.value;
-        switch (t.curve->property) {
+        switch (t.curve.property) {
         case CurveProperty::Position: go->transform().SetLocalPosition(glm::vec3(v)); break;
         case CurveProperty::Scale: go->transform().SetLocalScale(glm::vec3(v)); break;
         case CurveProperty::Rotation: go->transform().SetLocalRotation(glm::quat(v.w, v.x, v.y, v.z)); break;

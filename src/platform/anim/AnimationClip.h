@@ -75,6 +75,17 @@ struct AnimationCurve {
     static KeyPlace Locate(const std::vector<float>& times, float t, size_t& cursor);
     /// The value at a place Locate found among this curve's own key times (or the same times).
     glm::vec4 Sample(KeyPlace at) const;
+
+    /// What sampling reads of a curve, gathered in one place; a binding keeps one per target
+    /// so that each frame's sampling goes straight to the keys.
+    struct View {
+        CurveProperty property = CurveProperty::Position;
+        bool stepped = false;
+        size_t keys = 0;
+        const glm::vec4* values = nullptr;
+        const Arc* arcs = nullptr;  // null: the keys are mixed by slerp
+    };
+    View Viewed() const;
 };
 
 class AnimationClip {
@@ -124,7 +135,7 @@ public:
 
 private:
     struct Target {
-        const AnimationCurve* curve;
+        AnimationCurve::View curve;
         Ref<GameObject> object;
         Ref<Component> component;  // Field curves: the owner of field
         void* field = nullptr;
