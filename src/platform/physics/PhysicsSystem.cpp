@@ -581,9 +581,13 @@ void PhysicsSystem::WriteBack() {
         tr.SetRotation(ToGlm(t.getRotation()));
     }
     // Poses are recorded after all writes: moving a parent moves its children's matrices too.
-    // A frozen body is scenery: if anything moves it, the next sync places it there.
+    // A frozen body is scenery: if anything moves it, the next sync places it there. The pose
+    // just recorded is the one the next sync would find, so the body need not wait for it.
     for (Rigidbody* rb : _bodies)
-        if (rb->_body && !rb->_frozen) rb->_syncedPose = PoseOf(rb->gameObject());
+        if (rb->_body && !rb->_frozen) {
+            rb->_syncedPose = PoseOf(rb->gameObject());
+            rb->transform().Settled();
+        }
 }
 
 void PhysicsSystem::FixedStep(float dt) {

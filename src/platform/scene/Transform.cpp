@@ -67,6 +67,12 @@ void Transform::QueueMoved() {
 
 bool Transform::AnyMoved() { return !Moved().empty(); }
 
+void Transform::Settled() {
+    if (_watchers != 1 || _movedSlot < 0 || _dirty) return;
+    Moved()[size_t(_movedSlot)] = nullptr;
+    _movedSlot = -1;
+}
+
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
     out.swap(Moved());

@@ -83,6 +83,10 @@ public:
     /// Whether a watched transform moved since the last TakeMoved: physics asks before every
     /// ray and move, and mostly nothing has.
     static bool AnyMoved();
+    /// Takes the transform off the moved list when its one watcher has just copied the pose it
+    /// has now (physics, writing a simulated body's pose back): the next sync has nothing to do
+    /// for it, and a later move puts it back on the list.
+    void Settled();
 
     /// Euler helpers, Z then X then Y, degrees.
     static glm::quat FromEuler(const glm::vec3& degrees);
