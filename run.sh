@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target stickfront
+# The game and the shipped scenes' navmeshes, baked by the game from the scenes, so that no
+# scene waits for a navmesh build on its first start.
+cmake --build --preset release --target stickfront navmesh
 exe=build/release/stickfront
 if [ $# -gt 0 ]; then
   exec "$exe" "$@"

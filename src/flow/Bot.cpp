@@ -158,6 +158,8 @@ Bot::Bot() {
     sf::ConsoleVariable::RegisterBool("bot_walls", &_wallWise,
                                       "the bot reckons with riflemen up on walls: shoots them from outside their reach "
                                       "and leaves pickups under their fire");
+    sf::ConsoleVariable::RegisterBool("bot_ammo", &_ammoWise,
+                                      "the bot swaps a gun running low on rounds for a fresh one close at hand");
     _traceState = sf::Trace::AddStateProvider([this](nlohmann::json& state) { FillTraceState(state); });
     _walker.SetPickupFilter([this](const glm::vec3& point) { return UnderFire(point); });
 }
@@ -166,6 +168,7 @@ Bot::~Bot() {
     sf::Trace::RemoveStateProvider(_traceState);
     sf::ConsoleVariable::Unregister("bot_nextLevel");
     sf::ConsoleVariable::Unregister("bot_walls");
+    sf::ConsoleVariable::Unregister("bot_ammo");
 }
 
 void Bot::FillTraceState(nlohmann::json& state) const {
@@ -442,6 +445,7 @@ void Bot::EndFrame() {
         if (_nextLevel || !_panelPress.empty()) PressOnScreen(NEXT_LEVEL_BUTTON, _panelPress);
         return;
     }
+    _walker.SetAmmoWise(_ammoWise);
     const glm::vec3 position = player->transform().Position();
     float yawError = 0.f;
     for (Threat& t : _threats) ++t.age;

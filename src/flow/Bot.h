@@ -23,6 +23,8 @@
 // is not firing yet is shot from where the bot stands, and run past once it fires; health packs
 // and guns within their reach are no goal, and a fight's steps lead out of their reach rather
 // than deeper in.
+// With `bot_ammo` on, a gun running low on rounds is swapped for a fresh one close at hand before
+// the next fight, as the pistol it would end on barely holds one.
 // With `bot_nextLevel` on, it answers a level's win panel with NEXT LEVEL, so one run plays the
 // campaign on from level to level.
 
@@ -65,6 +67,11 @@ public:
     /// more of the fortress level with it, but deals the campaign's later fights anew, so it
     /// stays off until the whole campaign table has been played with it.
     void SetWallWise(bool on) { _wallWise = on; }
+    /// Whether the bot swaps a gun running low on rounds for a fresh one close at hand
+    /// (`bot_ammo`, off by default; see RouteWalker::SetAmmoWise): it wins more of the last
+    /// level, but deals the campaign's fights anew, so it stays off until the scenario table
+    /// has been played with it.
+    void SetAmmoWise(bool on) { _ammoWise = on; }
 
     /// HUD elements the bot presses by name when they are on screen.
     static inline const std::string FIRE_BUTTON = "ButtonShoot";
@@ -151,5 +158,6 @@ private:
     std::string _panelPress;   // the win panel's NEXT LEVEL while the bot presses it
     bool _nextLevel = false;   // bot_nextLevel: go on to the next level after a win
     bool _wallWise = false;    // bot_walls: reckon with riflemen up on walls (see SetWallWise)
+    bool _ammoWise = false;    // bot_ammo: swap a gun running low for a fresh one (see SetAmmoWise)
     int _traceState = 0;       // the trace's state provider
 };

@@ -2,6 +2,7 @@
 
 #include "core/GameModel.h"
 #include "core/WeaponsModel.h"
+#include "flow/RouteWalker.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -18,20 +19,27 @@ bool PickupNames::IsFood(const std::string& name) {
     return name.find("Food") != std::string::npos;
 }
 
-bool PickupNames::IsWeapon(const std::string& name) {
-    if (!IsPickup(name)) return false;
+WeaponTypes PickupNames::WeaponOf(const std::string& name) {
+    if (!IsPickup(name)) return WeaponTypes::None;
     for (auto& [weapon, value] : *sf::EnumNames<WeaponTypes>::Get())
         if (value != WeaponTypes::None && WeaponsModel::GetWeaponsCategory(value) != WeaponCategory::Pistol &&
             name.find(weapon) != std::string::npos)
-            return true;
-    return false;
+            return value;
+    return WeaponTypes::None;
 }
 
-std::vector<glm::vec3> PickupNames::WeaponPoints() {
+bool PickupNames::IsWeapon(const std::string& name) { return WeaponOf(name) != WeaponTypes::None; }
+
+std::vector<glm::vec3> PickupNames::WeaponPoints(float moreThan) {
     std::vector<glm::vec3> weapons;
     std::set<sf::GameObject*> seen;
-    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>())
-        if (IsWeapon(c->gameObject()->Name()) && seen.insert(c->gameObject()).second)
-            weapons.push_back(c->transform().Position());
+    for (sf::Component* c : sf::SceneManager::FindObjectsOfType<sf::Component>()) {
+        const WeaponTypes weapon = WeaponOf(c->gameObject()->Name());
+        if (weapon == WeaponTypes::None || !seen.insert(c->gameObject()).second) continue;
+        const auto full = WeaponsModel::WeaponsMaxAmmoDict.find(weapon);
+        if (moreThan > 0.f && (full == WeaponsModel::WeaponsMaxAmmoDict.end() || RouteWalker::Load(weapon, float(full->second)) <= moreThan))
+            continue;
+        weapons.push_back(c->transform().Position());
+    }
     return weapons;
 }

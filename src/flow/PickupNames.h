@@ -2,6 +2,8 @@
 // PickupNames: the bot knows pickups by their names, as a player knows them by their looks:
 // "PickupBurger", "PickupAk47" and the like.
 
+#include "core/WeaponsModel.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -13,6 +15,9 @@ public:
     static bool IsFood(const std::string& name);
     /// A weapon better than a pistol.
     static bool IsWeapon(const std::string& name);
-    /// Where the weapon pickups better than a pistol lie in the loaded scenes.
-    static std::vector<glm::vec3> WeaponPoints();
+    /// The weapon better than a pistol that a pickup of this name gives, or None.
+    static WeaponTypes WeaponOf(const std::string& name);
+    /// Where the weapon pickups better than a pistol lie in the loaded scenes; with `moreThan`,
+    /// only those whose full load (see RouteWalker::Load) is worth more than that.
+    static std::vector<glm::vec3> WeaponPoints(float moreThan = 0.f);
 };

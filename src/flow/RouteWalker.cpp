@@ -202,18 +202,45 @@ bool RouteWalker::Reachable(const glm::vec3& from, const glm::vec3& to) {
     return complete;
 }
 
+bool RouteWalker::KeepsRounds() {
+    if (GameModel::PlayerTeam == 0) return false;
+    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
+    return category == WeaponCategory::Rifle || category == WeaponCategory::MachineGun;
+}
+
+float RouteWalker::Load(WeaponTypes weapon, float rounds) {
+    const auto it = WeaponsModel::WeaponsDamageDict.find(weapon);
+    return it == WeaponsModel::WeaponsDamageDict.end() ? 0.f : it->second * rounds / 60.f;
+}
+
+bool RouteWalker::WantsGun() const {
+    switch (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon)) {
+        case WeaponCategory::None:
+        case WeaponCategory::Pistol: return true;
+        // The last rounds of a magazine go fast (a second's burst is sixty of them).
+        default: return _ammoWise && WeaponsModel::AmmoFraction(GameModel::ActiveWeapon, GameModel::Ammo) < LOW_AMMO;
+    }
+}
+
+float RouteWalker::LoadToBeat() const {
+    return KeepsRounds() ? 2.f * Load(GameModel::ActiveWeapon, GameModel::Ammo) : 0.f;
+}
+
+float RouteWalker::GunDetour(float pistolDetour) const { return KeepsRounds() ? LOW_AMMO_DETOUR : pistolDetour; }
+
 bool RouteWalker::BetterGunNearby(const glm::vec3& position) {
-    if (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon) != WeaponCategory::Pistol) return false;
+    if (GameModel::ActiveWeapon == WeaponTypes::None || !WantsGun()) return false;
     // A few searches, so asked again only twice a second.
     if (--_gunFrames > 0) return _gunNearby;
     _gunFrames = REPLAN_FRAMES;
     _gunNearby = false;
     sf::NavSystem* nav = Mesh();
     if (!nav) return false;
-    for (const glm::vec3& p : SafePickups(PickupNames::WeaponPoints())) {
-        if (glm::length(p - position) > GUN_DETOUR) continue;
+    const float detour = GunDetour(GUN_DETOUR);
+    for (const glm::vec3& p : SafePickups(PickupNames::WeaponPoints(LoadToBeat()))) {
+        if (glm::length(p - position) > detour) continue;
         bool complete = false;
-        if (RouteLength(*nav, position, p, complete) < GUN_DETOUR && complete) return _gunNearby = true;
+        if (RouteLength(*nav, position, p, complete) < detour && complete) return _gunNearby = true;
     }
     return false;
 }
@@ -320,10 +347,11 @@ std::optional<RouteWalker::Stride> RouteWalker::WalkLevel(const sf::GameObject& 
         goal = NearestByRoute(*nav, position, SafePickups(pointsOf(sf::FindObjectsOfType<HealthPickup>())), false, &toGoal);
         if (goal && finish && toFinish < toGoal) goal = finish, kind = GoalKind::Finish;
     }
-    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon);
-    if (!goal && (GameModel::ActiveWeapon == WeaponTypes::None || category == WeaponCategory::Pistol)) {
-        goal = NearestByRoute(*nav, position, SafePickups(PickupNames::WeaponPoints()), false, &toGoal);
+    if (!goal && WantsGun()) {
+        goal = NearestByRoute(*nav, position, SafePickups(PickupNames::WeaponPoints(LoadToBeat())), false, &toGoal);
         kind = GoalKind::Weapon;
+        // A gun that still fires is not walked far from the fight for a fresh one.
+        if (goal && toGoal > GunDetour(std::numeric_limits<float>::max())) goal.reset();
         if (goal && finish && toFinish < toGoal && GameModel::ActiveWeapon != WeaponTypes::None) goal = finish, kind = GoalKind::Finish;
     }
     if (!goal) {

@@ -1,8 +1,9 @@
 #pragma once
 // RouteWalker: how the bot finds its way through a level, as a player who knows the way would.
 // It walks routes on the navmesh instead of wandering: to a health pack when hurt, to a weapon
-// while it has none better than a pistol, else to the nearest NPC or the finish, whichever the
-// shorter route reaches. Damage zones are holes in the navmesh, so the routes go round them; it
+// while it has none better than a pistol (with the ammunition rules on, also to a fresh gun
+// close at hand while the one in hand runs low), else to the nearest NPC or the finish,
+// whichever the shorter route reaches. Damage zones are holes in the navmesh, so the routes go round them; it
 // walks a little way ahead along its route, rounding bends only where the body has room and the
 // mesh runs straight on, and backs off from whatever the route did not know of. A goal it cannot
 // reach (a shut gate) sends it to the nearest floor button it can reach, or else to a finish it
@@ -11,6 +12,8 @@
 //
 // It only answers with a stride — how hard to turn, how fast to walk, whether to turn about —
 // which the bot puts through the controls; it never presses anything itself.
+
+#include "core/WeaponsModel.h"
 
 #include <glm/glm.hpp>
 
@@ -56,8 +59,24 @@ public:
     /// The level goal chosen last, if any, and what it is.
     std::optional<glm::vec3> Goal() const { return _hasGoal ? std::optional<glm::vec3>(_goal) : std::nullopt; }
     GoalKind CurrentGoalKind() const { return _goalKind; }
-    /// True when holding a pistol with a better gun a short route away (checked twice a second).
+    /// True when the hands want a gun (see WantsGun) and one lies a short route away (checked
+    /// twice a second).
     bool BetterGunNearby(const glm::vec3& position);
+    /// True when the hands want a gun: none, or a pistol; with the ammunition rules on, also a
+    /// gun with less than `LOW_AMMO` of its rounds left.
+    bool WantsGun() const;
+    /// The ammunition rules (the console variable `bot_ammo`, off by default): a spider soaks
+    /// up most of a magazine, and a level's next fight met with the pistol it ends on is often
+    /// lost, so a gun running low is swapped for a fresh one close at hand (`LOW_AMMO_DETOUR`
+    /// of route), one whose full load is worth at least twice what is left.
+    void SetAmmoWise(bool on) { _ammoWise = on; }
+    static constexpr float LOW_AMMO = 0.3f;
+    static constexpr float LOW_AMMO_DETOUR = 20.f;
+    /// What `rounds` of a weapon are worth: the damage they deal when every one hits (a
+    /// magazine empties at sixty rounds a second).
+    static float Load(WeaponTypes weapon, float rounds);
+    /// True when the hands hold a gun whose rounds run out: not a pistol, not empty.
+    static bool KeepsRounds();
     /// Pickups the bot says lie under fire it cannot answer are no goal: a health pack there
     /// costs more than it gives. None is by default.
     void SetPickupFilter(std::function<bool(const glm::vec3&)> underFire) { _underFire = std::move(underFire); }
@@ -93,6 +112,12 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
+    /// What a fresh gun's full load must be worth for the walk to it: nothing with empty hands
+    /// or a pistol, twice what is left in a gun that runs low.
+    float LoadToBeat() const;
+    /// Metres of route the hands' want of a gun is worth: a pistol's far more than a gun that
+    /// still fires.
+    float GunDetour(float pistolDetour) const;
     /// The points the pickup filter lets through.
     std::vector<glm::vec3> SafePickups(std::vector<glm::vec3> points) const;
     /// Walks toward a point close by, backwards when it lies behind; in a hurry, never still.
@@ -116,4 +141,5 @@ private:
     bool _gunNearby = false;
     int _gunFrames = 0;
     std::function<bool(const glm::vec3&)> _underFire;
+    bool _ammoWise = false;
 };

@@ -1,7 +1,8 @@
 // The bot in a level on the shipped content: a spider's lava ball about to burst close by is
 // walked away from before anything else, and one that is no threat leaves the bot to its way;
 // feet put down on a lava pool's rim step back off it before any fight or walk; a health pack
-// under the fire of riflemen up on a wall is left for one out of their reach.
+// under the fire of riflemen up on a wall is left for one out of their reach; a gun nearly out
+// of rounds sends the bot to a fresh one before the next fight.
 
 #include "flow/ArenaFixture.h"
 
@@ -135,6 +136,49 @@ TEST_P(BotPackTest, AHealthPackUnderFireFromAWallIsLeftForAnother) {
 INSTANTIATE_TEST_SUITE_P(Packs, BotPackTest,
                          ::testing::Values(PackCase{"UnderTheRiflemen", true, {-30.f, 0.f, 92.f}},
                                            PackCase{"WallEmpty", false, {30.f, 0.f, 104.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The wash again: the rifle lies 12 m ahead and the spiders far off. A gun with most of its
+// rounds left goes on to the fight; with the ammunition rules on, one nearly spent takes the
+// rifle first, or the next fight would end on the pistol; a pistol always does. With the rules
+// off (the default), a gun that still fires goes on.
+struct AmmoCase {
+    const char* name;
+    WeaponTypes weapon;
+    float ammo;
+    bool ammoWise;
+    bool wantsRifle;
+};
+
+class BotAmmoTest : public sftest::ShippedScenesTest, public ::testing::WithParamInterface<AmmoCase> {};
+
+TEST_P(BotAmmoTest, AGunNearlyOutOfRoundsIsSwappedForOneInReach) {
+    const AmmoCase& c = GetParam();
+    GameModel::LevelIndex = 6;
+    Open("GameLevels");
+    Frames(10);
+    ASSERT_NE(sf::GameObject::FindWithTag("Player"), nullptr);
+    GameModel::ActiveWeapon = c.weapon;
+    GameModel::Ammo = c.ammo;
+
+    Bot::Get()->SetAmmoWise(c.ammoWise);
+    Bot::Get()->SetActive(true);
+    Frames(3);
+    Bot::Get()->SetActive(false);
+    Bot::Get()->SetAmmoWise(false);
+    const RouteWalker& walker = Bot::Get()->Walker();
+    ASSERT_TRUE(walker.Goal().has_value());
+    EXPECT_EQ(walker.CurrentGoalKind() == RouteWalker::GoalKind::Weapon, c.wantsRifle)
+        << "goal " << RouteWalker::GoalKindName(walker.CurrentGoalKind());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, BotAmmoTest,
+                         ::testing::Values(AmmoCase{"FullMachineGun", WeaponTypes::M16, 400.f, true, false},
+                                           AmmoCase{"HalfAShotgun", WeaponTypes::Shotgun, 20.f, true, false},
+                                           AmmoCase{"LastSecondOfAMachineGun", WeaponTypes::M16, 60.f, true, true},
+                                           AmmoCase{"LastShotgunShells", WeaponTypes::Shotgun, 8.f, true, true},
+                                           AmmoCase{"LastSecondOfAMachineGunRulesOff", WeaponTypes::M16, 60.f, false, false},
+                                           AmmoCase{"Pistol", WeaponTypes::Pistol1, 0.f, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
