@@ -2,7 +2,6 @@
 
 #include "core/GameModel.h"
 #include "core/WeaponsModel.h"
-#include "flow/RouteWalker.h"
 #include "platform/reflect/Reflector.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -30,6 +29,11 @@ WeaponTypes PickupNames::WeaponOf(const std::string& name) {
 
 bool PickupNames::IsWeapon(const std::string& name) { return WeaponOf(name) != WeaponTypes::None; }
 
+float PickupNames::Load(WeaponTypes weapon, float rounds) {
+    const auto it = WeaponsModel::WeaponsDamageDict.find(weapon);
+    return it == WeaponsModel::WeaponsDamageDict.end() ? 0.f : it->second * rounds / 60.f;
+}
+
 std::vector<glm::vec3> PickupNames::WeaponPoints(float moreThan) {
     std::vector<glm::vec3> weapons;
     std::set<sf::GameObject*> seen;
@@ -37,7 +41,7 @@ std::vector<glm::vec3> PickupNames::WeaponPoints(float moreThan) {
         const WeaponTypes weapon = WeaponOf(c->gameObject()->Name());
         if (weapon == WeaponTypes::None || !seen.insert(c->gameObject()).second) continue;
         const auto full = WeaponsModel::WeaponsMaxAmmoDict.find(weapon);
-        if (moreThan > 0.f && (full == WeaponsModel::WeaponsMaxAmmoDict.end() || RouteWalker::Load(weapon, float(full->second)) <= moreThan))
+        if (moreThan > 0.f && (full == WeaponsModel::WeaponsMaxAmmoDict.end() || Load(weapon, float(full->second)) <= moreThan))
             continue;
         weapons.push_back(c->transform().Position());
     }

@@ -208,11 +208,6 @@ bool RouteWalker::KeepsRounds() {
     return category == WeaponCategory::Rifle || category == WeaponCategory::MachineGun;
 }
 
-float RouteWalker::Load(WeaponTypes weapon, float rounds) {
-    const auto it = WeaponsModel::WeaponsDamageDict.find(weapon);
-    return it == WeaponsModel::WeaponsDamageDict.end() ? 0.f : it->second * rounds / 60.f;
-}
-
 bool RouteWalker::WantsGun() const {
     switch (WeaponsModel::GetWeaponsCategory(GameModel::ActiveWeapon)) {
         case WeaponCategory::None:
@@ -223,7 +218,7 @@ bool RouteWalker::WantsGun() const {
 }
 
 float RouteWalker::LoadToBeat() const {
-    return KeepsRounds() ? 2.f * Load(GameModel::ActiveWeapon, GameModel::Ammo) : 0.f;
+    return KeepsRounds() ? 2.f * PickupNames::Load(GameModel::ActiveWeapon, GameModel::Ammo) : 0.f;
 }
 
 float RouteWalker::GunDetour(float pistolDetour) const { return KeepsRounds() ? LOW_AMMO_DETOUR : pistolDetour; }

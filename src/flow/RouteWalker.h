@@ -13,8 +13,6 @@
 // It only answers with a stride — how hard to turn, how fast to walk, whether to turn about —
 // which the bot puts through the controls; it never presses anything itself.
 
-#include "core/WeaponsModel.h"
-
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -72,11 +70,6 @@ public:
     void SetAmmoWise(bool on) { _ammoWise = on; }
     static constexpr float LOW_AMMO = 0.3f;
     static constexpr float LOW_AMMO_DETOUR = 20.f;
-    /// What `rounds` of a weapon are worth: the damage they deal when every one hits (a
-    /// magazine empties at sixty rounds a second).
-    static float Load(WeaponTypes weapon, float rounds);
-    /// True when the hands hold a gun whose rounds run out: not a pistol, not empty.
-    static bool KeepsRounds();
     /// Pickups the bot says lie under fire it cannot answer are no goal: a health pack there
     /// costs more than it gives. None is by default.
     void SetPickupFilter(std::function<bool(const glm::vec3&)> underFire) { _underFire = std::move(underFire); }
@@ -112,6 +105,8 @@ public:
     static constexpr int REPLAN_FRAMES = 30;
 
 private:
+    /// True when the hands hold a gun whose rounds run out: not a pistol, not empty.
+    static bool KeepsRounds();
     /// What a fresh gun's full load must be worth for the walk to it: nothing with empty hands
     /// or a pistol, twice what is left in a gun that runs low.
     float LoadToBeat() const;
